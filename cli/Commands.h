@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QStringList>
+
+// One sub-command of the command line: its name, a line of help, and the
+// function that runs it with the arguments after the name. Answers the
+// process exit status: 0 done, 1 done with rejected rows, 2 refused or failed.
+struct Command {
+    const char* name;
+    const char* usage;
+    int (*run)(const QStringList& args);
+};
+
+// Every sub-command, in the order --help lists them.
+const QList<Command>& Commands();
