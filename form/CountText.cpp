@@ -27,3 +27,8 @@ bool ReadProgress(const QString& text, qint64& position, qint64& count) {
     count = Operators().toLongLong(m.captured(2), &okCount);
     return ok && okCount;
 }
+
+QString PreviewCaption(qint64 shown, qint64 total) {
+    if (shown >= total) return "Sheet (" + Rows(total) + ")";
+    return "Sheet (first " + Grouped(shown) + " of " + Rows(total) + ")";
+}

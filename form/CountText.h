@@ -13,3 +13,6 @@ QString ProgressText(const QString& step, qint64 position, qint64 count);
 // Reads back the position and count of a ProgressText; false for any other
 // text.
 bool ReadProgress(const QString& text, qint64& position, qint64& count);
+// The preview tab's caption: "Sheet (4 rows)", "Sheet (first 100 of
+// 65,535 rows)".
+QString PreviewCaption(qint64 shown, qint64 total);

@@ -33,6 +33,7 @@ Minsert::Minsert(Operator& op, QString home, Clock clock)
     // The hidden rule lists have no row-header column.
     for (int i = 0; i < int(SC.size()); ++i)
         SC[i] = std::make_unique<Grid>(i != kMustDefaultList && i != kMustFillList);
+    SheetPreview = std::make_unique<Grid>();
 }
 
 Minsert::~Minsert() = default;
@@ -179,6 +180,7 @@ void Minsert::CStart_Click() {
 void Minsert::ClearResults() {
     SC[kResultGrid]->SetCols(0);
     SC[kResultGrid]->SetRows(0);
+    ResultTabs.listIndex = kPreviewTab;
     for (int t : {kTotalLines, kOkLines, kErrorLines}) TxtField[t].text.clear();
     LblResult.caption.clear();
     InsertNote.clear();

@@ -130,6 +130,14 @@ public:
     // SC(0) company list, SC(1) mapping, SC(2) verify results, SC(3) and
     // SC(4) the hidden rule lists (no row-header column).
     std::array<std::unique_ptr<Grid>, 5> SC;
+    // The chosen sheet's first rows as the program reads them, so that
+    // columns are mapped seeing their values; it shares its place with
+    // the verify results, one tab each.
+    static constexpr int kPreviewRows = 100;
+    std::unique_ptr<Grid> SheetPreview;
+    static constexpr int kPreviewTab = 0;
+    static constexpr int kRejectedTab = 1;
+    ListControl ResultTabs{{"Sheet", "Rejected Rows"}, kPreviewTab};
 
     // ---- Shared state ----
     std::unique_ptr<DbConnection> SqlConnection;
@@ -205,6 +213,8 @@ public:
     void ConnectTarget(const QString& target);
     void ConnectCompDSN();
     void View_Data(int index);
+    // Fills SheetPreview from the open sheet and shows its tab.
+    void ShowSheetPreview();
     void GetExcelSheet();
     void ConnectExcelDSN();
     void LoadFieldList(ColumnListing listing);

@@ -31,6 +31,7 @@ void Minsert::LCombo_Click(int index) {
         } else if (index == kSheetList) {
             ConnectExcelDSN();
             View_Data(kMappingGrid);
+            ShowSheetPreview();
             MatchExcelName();
         }
     });

@@ -18,6 +18,7 @@ bool Minsert::VerifyData() {
     ShowProgress("");
     LoadFieldList(ColumnListing::All);
     Grid& result = *SC[kResultGrid];
+    ResultTabs.listIndex = kRejectedTab;
     result.SetCols(0);
     result.SetRows(0);
     const Grid& mapping = *SC[kMappingGrid];

@@ -3,8 +3,10 @@
 
 #include "base/SqlText.h"
 #include "companies/CompanyDirectory.h"
+#include "form/CountText.h"
 #include "form/Minsert.h"
 #include "workbook/SheetConnection.h"
+#include "workbook/SheetDump.h"
 
 namespace {
 void LoadRecordset(Grid& grid, Recordset& rs) {
@@ -25,8 +27,11 @@ void Minsert::TxtField_Validate(int index) {
         if (index != kWorkbookPath) return;
         DisableStartUntilVerify();
         ClearResults();
-        SC[kMappingGrid]->SetCols(0);
-        SC[kMappingGrid]->SetRows(0);
+        for (Grid* sheetGrid : {SC[kMappingGrid].get(), SheetPreview.get()}) {
+            sheetGrid->SetCols(0);
+            sheetGrid->SetRows(0);
+        }
+        ResultTabs.items[kPreviewTab] = "Sheet";
         if (TxtField[kWorkbookPath].text.isEmpty()) return;
         const QString path = TxtField[kWorkbookPath].text;
         const QString name = path.mid(std::max(path.lastIndexOf('/'), path.lastIndexOf('\\')) + 1);
@@ -94,5 +99,28 @@ void Minsert::View_Data(int index) {
             }
             LoadHeader(kMappingGrid);
         }
+    });
+}
+
+void Minsert::ShowSheetPreview() {
+    Handle("ShowSheetPreview", [&] {
+        Grid& preview = *SheetPreview;
+        preview.SetCols(0);
+        preview.SetRows(0);
+        // A workbook that did not open has been reported already.
+        if (!ExcelConnection) return;
+        const auto records = OpenSheetRecords(*ExcelConnection, LCombo[kSheetList].Text());
+        preview.SetCols(records->FieldCount());
+        for (int c = 0; c < records->FieldCount(); ++c)
+            preview.SetCellText(-1, c, records->FieldAt(c).name);
+        const int shown = std::min(kPreviewRows, records->RecordCount());
+        preview.SetRows(shown);
+        for (int r = 0; r < shown; ++r, records->MoveNext()) {
+            // Numbered as the sheet numbers them, the header being row 1.
+            preview.SetCellText(r, -1, QString::number(r + 2));
+            const QStringList texts = RecordTexts(*records);
+            for (int c = 0; c < texts.size(); ++c) preview.SetCellText(r, c, texts[c]);
+        }
+        ResultTabs.items[kPreviewTab] = PreviewCaption(shown, records->RecordCount());
     });
 }

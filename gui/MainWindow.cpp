@@ -22,6 +22,8 @@
 #include <QStatusBar>
 #include <QStringListModel>
 #include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -44,6 +46,13 @@ constexpr int kButtonHeight = 375;
 
 // The form's designed size: the window's at 100 %.
 QSize Designed() { return {Px(kClientWidth), Px(kClientHeight)}; }
+// The verify colours' legend from the left, by Minsert::Label2 index:
+// duplicate first.
+constexpr int kLegendOrder[] = {3, 0, 1, 2, 4};
+
+// The smallest the form is laid out at, its grids giving up most of their
+// height and the result grid some width; a smaller window scrolls it.
+QSize Smallest() { return Designed() - QSize(Px(945), Px(2100)); }
 
 QString Indexed(const char* name, int index) { return QString("%1(%2)").arg(name).arg(index); }
 
@@ -104,7 +113,7 @@ MainWindow::MainWindow(Minsert& form, QWidget* parent)
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         // A title bar and borders as window managers draw them.
         const WindowPlacement place =
-            PlaceWindow(content_->size(), screen->availableGeometry(), QSize(16, 40),
+            PlaceWindow({Designed(), Smallest()}, screen->availableGeometry(), QSize(16, 40),
                         style()->pixelMetric(QStyle::PM_ScrollBarExtent));
         setMinimumSize(place.smallest);
         setGeometry(place.opening);
@@ -141,15 +150,16 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     scroll_->setGeometry(rect());
-    // The form fills the window where the window is larger than designed,
-    // the grids taking the room; where smaller, it keeps its designed size
-    // and scrolls, a scroll bar taking its width from the other side.
-    const QSize designed = Designed();
+    // The form fills the window, the grids taking or giving up the room;
+    // in a window smaller than the form at its smallest, the form keeps
+    // that size and scrolls, a scroll bar taking its width from the other
+    // side.
+    const QSize smallest = Smallest();
     QSize room = event->size();
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    if (room.height() < designed.height()) room.rwidth() -= bar;
-    if (room.width() < designed.width()) room.rheight() -= bar;
-    const QSize form = designed.expandedTo(room);
+    if (room.height() < smallest.height()) room.rwidth() -= bar;
+    if (room.width() < smallest.width()) room.rheight() -= bar;
+    const QSize form = smallest.expandedTo(room);
     content_->resize(form);
     growth_.Apply(form);
 }
@@ -306,7 +316,7 @@ void MainWindow::BuildBanner() {
     auto* banner = new QFrame(content_);
     banner->setObjectName("Frame3");
     banner->setFrameShape(QFrame::StyledPanel);
-    banner->setGeometry(TwipsRect(0, 0, 12975, 855));
+    banner->setGeometry(TwipsRect(0, 0, kClientWidth, 855));
     auto* image = new QLabel(banner);
     image->setObjectName("Image1");
     image->setGeometry(TwipsRect(120, 120, 600, 600));
@@ -425,7 +435,32 @@ void MainWindow::BuildMapping() {
 }
 
 void MainWindow::BuildResults() {
-    AddGrid(Minsert::kResultGrid, content_, TwipsRect(5760, 4440, 7095, 3615));
+    // The sheet's first rows and the rows Verify rejected share the place
+    // beside the mapping, a tab each.
+    auto* tabs = new QTabWidget(content_);
+    tabs->setObjectName("ResultTabs");
+    tabs->setGeometry(TwipsRect(5760, 4440, 7095, 3615));
+    tabs->setDocumentMode(true);
+    // The walk of the controls reaches the tabs by their bar alone; the
+    // bar's scroll buttons are for the mouse, its arrow keys for the keyboard.
+    tabs->setFocusPolicy(Qt::NoFocus);
+    tabs->setFocusProxy(nullptr);
+    tabs->tabBar()->setFocusPolicy(Qt::TabFocus);
+    tabs->tabBar()->setObjectName("ResultTabBar");
+    for (QToolButton* scroll : tabs->tabBar()->findChildren<QToolButton*>())
+        scroll->setFocusPolicy(Qt::NoFocus);
+    auto* preview = new GridView(*form_.SheetPreview);
+    preview->setObjectName("SheetPreview");
+    preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tabs->addTab(preview, QString());
+    tabs->addTab(AddGrid(Minsert::kResultGrid, nullptr, {}), QString());
+    connect(tabs, &QTabWidget::currentChanged, this,
+            [this](int index) { form_.ResultTabs.listIndex = index; });
+    syncers_.push_back([tabs, &model = form_.ResultTabs] {
+        const QSignalBlocker quiet(tabs);
+        for (int i = 0; i < tabs->count(); ++i) tabs->setTabText(i, model.items.value(i));
+        tabs->setCurrentIndex(model.listIndex);
+    });
     // Each total is a caption and its box, 2400 twips a pair.
     for (int i = 0; i < 3; ++i) {
         const int left = 5760 + i * 2400;
@@ -436,11 +471,10 @@ void MainWindow::BuildResults() {
         AddTextBox(Minsert::kTotalLines + i, content_,
                    QRect(boxLeft, Px(8160), Px(left + 2400 - 120) - boxLeft, Px(kRowHeight)));
     }
-    // The legend of the verify colours from the left: duplicate first.
-    static constexpr int kOrder[] = {3, 0, 1, 2, 4};
+    // The legend of the verify colours from the left.
     static constexpr int kLeft[] = {5760, 7020, 8340, 9600, 11340, kClientWidth};
     for (int k = 0; k < 5; ++k) {
-        const int i = kOrder[k];
+        const int i = kLegendOrder[k];
         auto* swatch = new QFrame(content_);
         swatch->setObjectName(Indexed("Shape1", i));
         swatch->setFrameShape(QFrame::Box);
@@ -532,11 +566,12 @@ void MainWindow::BuildStatusBar() {
 // password.
 void MainWindow::SetFocusOrder() {
     static const char* const kOrder[] = {
-        "TxtField(0)", "TxtField(1)", "CSearch(2)",  "TxtField(2)",     "TxtField(3)",
-        "CboDriver",   "CConnect",    "TxtField(4)", "LCombo(0)",       "TxtField(5)",
-        "LCombo(1)",   "SC(1)",       "CSave",       "CVerify",         "CStart",
-        "CClose",      "CSearch(0)",  "SC(0)",       "SC(2)",           "CSearch(1)",
-        "TxtField(7)", "TxtField(8)", "TxtField(9)", "OpenExcelFolder", "About"};
+        "TxtField(0)",     "TxtField(1)", "CSearch(2)",  "TxtField(2)",  "TxtField(3)",
+        "CboDriver",       "CConnect",    "TxtField(4)", "LCombo(0)",    "TxtField(5)",
+        "LCombo(1)",       "SC(1)",       "CSave",       "CVerify",      "CStart",
+        "CClose",          "CSearch(0)",  "SC(0)",       "ResultTabBar", "SheetPreview",
+        "SC(2)",           "CSearch(1)",  "TxtField(7)", "TxtField(8)",  "TxtField(9)",
+        "OpenExcelFolder", "About"};
     QWidget* previous = nullptr;
     for (const char* name : kOrder) {
         QWidget* widget = Widget(name);
@@ -549,6 +584,8 @@ void MainWindow::SetFocusOrder() {
 // The grids take the extra room: the mapping grid its share of the width
 // and all of the height beside the result grid; the bands above widen, the
 // controls under the grids move down, and the buttons keep the right edge.
+// Short of room, the grids give up height and width by the same shares,
+// and the controls over and under them their width.
 void MainWindow::SetGrowth() {
     constexpr double kMapping = 5415.0 / (5415 + 7095);
     const GrowingLayout::Shares widen{0, 0, 1, 0};
@@ -556,33 +593,32 @@ void MainWindow::SetGrowth() {
     const GrowingLayout::Shares down{0, 1, 0, 0};
     const GrowingLayout::Shares underResults{kMapping, 1, 0, 0};
     const std::pair<QString, GrowingLayout::Shares> kPlaces[] = {
-        {"Frame3", widen},
-        {"Frame1(1)", widen},
-        {"SC(0)", widen},
-        {"Frame1(0)", right},
-        {"Frame2", widen},
-        {"TxtField(4)", widen},
-        {"CSearch(0)", right},
-        {"Line1", widen},
-        {"Line2", widen},
-        {"Line3", widen},
-        {"SC(1)", {0, 0, kMapping, 1}},
-        {"SC(2)", {kMapping, 0, 1 - kMapping, 1}},
-        {"Line4", {0, 1, 1, 0}},
-        {"Label5", down},
-        {"CSave", down},
-        {"LblProgress", {0, 1, 1, 0}},
-        {"CVerify", {1, 1, 0, 0}},
-        {"CStart", {1, 1, 0, 0}},
-        {"CClose", {1, 1, 0, 0}},
-        {"StatusBar1", {0, 1, 1, 0}}};
+        {"Frame3", widen},         {"Frame1(1)", widen},
+        {"SC(0)", widen},          {"Frame1(0)", right},
+        {"Frame2", widen},         {"TxtField(4)", widen},
+        {"CSearch(0)", right},     {"Line1", widen},
+        {"Line2", widen},          {"Line3", widen},
+
+        {"Line4", {0, 1, 1, 0}},   {"Label5", down},
+        {"CSave", down},           {"LblProgress", {0, 1, 1, 0}},
+        {"CVerify", {1, 1, 0, 0}}, {"CStart", {1, 1, 0, 0}},
+        {"CClose", {1, 1, 0, 0}},  {"StatusBar1", {0, 1, 1, 0}}};
     for (const auto& [name, shares] : kPlaces) growth_.Add(Widget(name), shares);
-    for (int i = 0; i < 3; ++i) {
-        growth_.Add(Widget(Indexed("Label4", i)), underResults);
-        growth_.Add(Widget(Indexed("TxtField", Minsert::kTotalLines + i)), underResults);
-    }
-    for (int i = 0; i < 5; ++i) {
-        growth_.Add(Widget(Indexed("Shape1", i)), underResults);
-        growth_.Add(Widget(Indexed("Label2", i)), underResults);
-    }
+    growth_.Add(Widget("SC(1)"), {0, 0, kMapping, 1});
+    growth_.Add(Widget("ResultTabs"), {kMapping, 0, 1 - kMapping, 1});
+    // Over the mapping grid, the match file's controls give up its width.
+    growth_.Add(Widget("TxtField(5)"), {}, {0, 0, kMapping, 0});
+    growth_.Add(Widget("CSearch(1)"), {}, {kMapping, 0, 0, 0});
+    growth_.Add(Widget("LCombo(1)"), {}, {0, 0, kMapping, 0});
+    // The totals and the legend side by side under the result grid, each
+    // giving up its part of the grid's width.
+    const auto sideBySide = [&](const QString& caption, const QString& box, int i, int count) {
+        const double part = (1 - kMapping) / count;
+        growth_.Add(Widget(caption), underResults, {kMapping + i * part, 1, 0, 0});
+        growth_.Add(Widget(box), underResults, {kMapping + i * part, 1, part, 0});
+    };
+    for (int i = 0; i < 3; ++i)
+        sideBySide(Indexed("Label4", i), Indexed("TxtField", Minsert::kTotalLines + i), i, 3);
+    for (int k = 0; k < 5; ++k)
+        sideBySide(Indexed("Shape1", kLegendOrder[k]), Indexed("Label2", kLegendOrder[k]), k, 5);
 }

@@ -7,26 +7,30 @@
 #include "base/SqlText.h"
 #include "base/ValueText.h"
 
-namespace {
-std::unique_ptr<Recordset> OpenSheet(Connection& workbook, const QString& sheet) {
+std::unique_ptr<Recordset> OpenSheetRecords(Connection& workbook, const QString& sheet) {
     return workbook.Open("Select * From " + BracketName(sheet + "$"));
 }
-}  // namespace
+
+QStringList RecordTexts(const Recordset& records) {
+    QStringList texts;
+    texts.reserve(records.FieldCount());
+    for (int i = 0; i < records.FieldCount(); ++i) texts.append(ValueText(records.Value(i)));
+    return texts;
+}
 
 void WriteSheetDump(Connection& workbook, const QString& sheet, QTextStream& out) {
-    const auto records = OpenSheet(workbook, sheet);
+    const auto records = OpenSheetRecords(workbook, sheet);
     QStringList line;
     for (const Field& f : records->Fields()) line.append(LineField(f.name));
     out << line.join('\t') << '\n';
     for (; !records->Eof(); records->MoveNext()) {
-        line.clear();
-        for (int i = 0; i < records->FieldCount(); ++i)
-            line.append(LineField(ValueText(records->Value(i))));
+        line = RecordTexts(*records);
+        for (QString& text : line) text = LineField(text);
         out << line.join('\t') << '\n';
     }
 }
 
 void WriteSheetColumns(Connection& workbook, const QString& sheet, QTextStream& out) {
-    const auto records = OpenSheet(workbook, sheet);
+    const auto records = OpenSheetRecords(workbook, sheet);
     for (const Field& f : records->Fields()) out << LineField(f.name) << '\t' << f.type << '\n';
 }

@@ -34,8 +34,10 @@ TEST_P(InsertTest, AChangeOfWorkbookSheetTableOrDatabaseClearsTheLastResults) {
         VerifyAndStart();
         ASSERT_EQ(form->SC[Minsert::kResultGrid]->Rows(), 2);
         ASSERT_FALSE(form->LblResult.caption.isEmpty());
+        ASSERT_EQ(form->ResultTabs.listIndex, Minsert::kRejectedTab);
         c.make();
         EXPECT_EQ(form->SC[Minsert::kResultGrid]->Rows(), 0);
+        EXPECT_EQ(form->ResultTabs.listIndex, Minsert::kPreviewTab);
         for (int total : {Minsert::kTotalLines, Minsert::kOkLines, Minsert::kErrorLines})
             EXPECT_EQ(form->TxtField[total].text, "");
         EXPECT_EQ(form->LblResult.caption, "");

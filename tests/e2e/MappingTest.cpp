@@ -1,6 +1,11 @@
 #include <QFile>
+#include <QTextStream>
 
 #include "FormFixture.h"
+#include "TestWorkbook.h"
+#include "base/LineField.h"
+#include "workbook/SheetConnection.h"
+#include "workbook/SheetDump.h"
 
 namespace {
 
@@ -276,6 +281,55 @@ TEST(CompanyPick, ADoubleClickFillsTheDatabaseDetails) {
     EXPECT_EQ(form.TxtField[Minsert::kPassword].text, "");
     EXPECT_TRUE(op.errors.isEmpty());
     EXPECT_FALSE(form.CVerify.enabled);
+}
+
+// The sheet is shown as the program reads it, before any mapping: its
+// first hundred rows are the first lines of the dump (dates as dates, codes
+// as text), numbered as the sheet numbers them; another workbook clears it.
+TEST(SheetPreview, TheFirstRowsAreTheDumpsAndGoWithTheWorkbook) {
+    QTemporaryDir dir;
+    QList<QVariantList> rows{{"Code", "Name", "Price", "Since"}};
+    for (int i = 1; i <= 150; ++i)
+        rows << QVariantList{QString("%1").arg(i, 5, 10, QChar('0')), "Item\t" + QString::number(i),
+                             i * 1.25,
+                             QVariant::fromValue(FormattedNumber{44000.0 + i, "yyyy-mm-dd"})};
+    const QString path = dir.filePath("Items.xls");
+    WriteWorkbook(path, {{"Items", rows}, {"Few", {{"Code"}, {"A1"}}}});
+    RecordingOperator op;
+    Minsert form(op, dir.path());
+    form.Form_Load();
+    form.ChooseWorkbook(path);
+    ASSERT_TRUE(form.ChooseSheet("Items"));
+
+    QString dump;
+    {
+        QTextStream out(&dump);
+        WriteSheetDump(*SheetConnection::OpenWorkbook(path), "Items", out);
+    }
+    const QStringList lines = dump.split('\n');
+    const Grid& preview = *form.SheetPreview;
+    ASSERT_EQ(preview.Rows(), Minsert::kPreviewRows);
+    const auto line = [&](int row) {
+        QStringList cells;
+        for (int c = 0; c < preview.Cols(); ++c) cells << LineField(preview.CellText(row, c));
+        return cells.join('\t');
+    };
+    for (int r = -1; r < preview.Rows(); ++r) EXPECT_EQ(line(r), lines[r + 1]) << r;
+    EXPECT_EQ(preview.CellText(0, 0), "00001");
+    EXPECT_EQ(preview.CellText(0, 3), "2020-06-19");
+    EXPECT_EQ(preview.CellText(0, -1), "2");
+    EXPECT_EQ(preview.CellText(99, -1), "101");
+    EXPECT_EQ(form.ResultTabs.Text(), "Sheet (first 100 of 150 rows)");
+    EXPECT_EQ(form.ResultTabs.listIndex, Minsert::kPreviewTab);
+
+    ASSERT_TRUE(form.ChooseSheet("Few"));
+    EXPECT_EQ(preview.Rows(), 1);
+    EXPECT_EQ(form.ResultTabs.Text(), "Sheet (1 row)");
+
+    form.ChooseWorkbook(dir.filePath("Missing.xls"));
+    EXPECT_EQ(preview.Rows(), 0);
+    EXPECT_EQ(preview.Cols(), 0);
+    EXPECT_EQ(form.ResultTabs.Text(), "Sheet");
 }
 
 }  // namespace

@@ -38,6 +38,10 @@ QString Caption(const QWidget* w) {
     return {};
 }
 
+// The form's designed size at 100 %, whatever size the window opened at on
+// the test's screen.
+constexpr QSize kDesigned(863, 672);
+
 QString Indexed(const char* name, int index) { return QString("%1(%2)").arg(name).arg(index); }
 
 template <class Model>
@@ -261,6 +265,7 @@ TEST_F(MainWindowTest, TheLegendShowsTheColourOfEachVerifyError) {
     results.SetCols(kKinds);
     results.SetRows(1);
     for (int k = 0; k < kKinds; ++k) results.SetCellBackColor(0, k, kLegend[k].kind.color);
+    form.ResultTabs.listIndex = Minsert::kRejectedTab;
     window.Sync();
     QApplication::processEvents();  // the view lays out its new row
     auto* view = Find<QTableView>("SC(2)");
@@ -442,14 +447,15 @@ TEST_F(MainWindowTest, TextBoxesSelectTheirWholeTextOnFocus) {
 // On a 1366 x 768 laptop at 100 % to 200 %, the window opens within the
 // screen's available area (the task bar left out), at the designed size
 // where it fits, and may shrink to about 800 x 600 or to what the screen
-// holds.
+// holds; at 125 % the form shrinks to fit instead of scrolling.
 TEST(WindowPlacementTest, TheWindowOpensWithinTheScreenAtEveryScale) {
-    const QSize designed(863, 672);
+    const QSize designed = kDesigned;
+    const QSize smallestForm(800, 532);
     const QSize frame(16, 40);
     for (const double scale : {1.0, 1.25, 1.5, 2.0}) {
         SCOPED_TRACE(scale);
         const QRect available(0, 0, int(1366 / scale), int((768 - 40) / scale));
-        const WindowPlacement place = PlaceWindow(designed, available, frame, 16);
+        const WindowPlacement place = PlaceWindow({designed, smallestForm}, available, frame, 16);
         const QRect framed =
             place.opening.adjusted(-frame.width() / 2, -(frame.height() - frame.width() / 2),
                                    frame.width() / 2, frame.width() / 2);
@@ -460,21 +466,61 @@ TEST(WindowPlacementTest, TheWindowOpensWithinTheScreenAtEveryScale) {
         EXPECT_GE(place.opening.height(), std::min(room.height(), designed.height()));
         EXPECT_LE(place.smallest.width(), std::min(800, place.opening.width()));
         EXPECT_LE(place.smallest.height(), std::min(600, place.opening.height()));
-        if (scale == 1.0) {
-            EXPECT_EQ(place.opening.size(), designed);
-        }
+        if (scale == 1.0) EXPECT_EQ(place.opening.size(), designed);
+        if (scale == 1.25) EXPECT_GE(place.opening.height(), smallestForm.height());
     }
 }
 
-// At its smallest the window keeps the form at its designed size and
-// scrolls it: no control is cut, each can be scrolled into view.
-TEST_F(MainWindowTest, AtItsSmallestTheFormScrollsWithNothingCut) {
+// Short of room, the grids give up their room first: at about 800 x 600
+// and at the form's smallest, every control is whole, apart from its
+// neighbours and in view without scrolling, and each caption fits its label.
+TEST_F(MainWindowTest, TheGridsShrinkBeforeTheFormScrolls) {
     auto* scroll = Find<QScrollArea>("FormScroll");
-    const QSize designed = scroll->widget()->size();
-    window.resize(800, 600);
+    QWidget* formArea = scroll->widget();
+    const QSize designed = kDesigned;
+    const QSize smallest = designed - QSize(63, 140);
+    for (const QSize size : {designed, QSize(800, 600), smallest}) {
+        SCOPED_TRACE(QString("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+        window.resize(size);
+        QApplication::processEvents();
+        EXPECT_EQ(formArea->size(), size);
+        EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+        EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+        QList<const QWidget*> shown;
+        for (const QWidget* w :
+             formArea->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (w->isVisible() && !w->objectName().startsWith("Line")) shown << w;
+        for (const QWidget* w : shown) {
+            const QString name = w->objectName();
+            EXPECT_TRUE(formArea->rect().contains(w->geometry())) << name.toStdString();
+            for (const QWidget* other : shown)
+                if (other != w && name < other->objectName())
+                    EXPECT_FALSE(w->geometry().intersects(other->geometry()))
+                        << name.toStdString() << " and " << other->objectName().toStdString();
+            if (auto* label = qobject_cast<const QLabel*>(w); label && !label->text().isEmpty()) {
+                if (label->wordWrap())
+                    EXPECT_LE(label->heightForWidth(label->width()), label->height())
+                        << name.toStdString();
+                else
+                    EXPECT_LE(label->sizeHint().width(), label->width()) << name.toStdString();
+            }
+        }
+        EXPECT_GE(Find("SC(1)")->height(), 100);
+        EXPECT_GE(Find("SheetPreview")->height(), 50);
+    }
+}
+
+// Smaller than the form's smallest, as on a small screen, the window
+// scrolls it: no control is cut, each can be scrolled into view.
+TEST_F(MainWindowTest, SmallerStillTheFormScrollsWithNothingCut) {
+    auto* scroll = Find<QScrollArea>("FormScroll");
+    window.setMinimumSize(0, 0);
+    window.resize(640, 440);
     QApplication::processEvents();
-    EXPECT_EQ(window.size(), QSize(800, 600));
-    EXPECT_EQ(scroll->widget()->size(), designed);
+    EXPECT_EQ(window.size(), QSize(640, 440));
+    const QSize smallest = scroll->widget()->size();
+    EXPECT_GT(smallest.width(), 640);
+    EXPECT_GT(smallest.height(), 440);
     for (const char* name : {"CStart", "CClose", "About", "TxtField(0)", "CConnect"}) {
         scroll->ensureWidgetVisible(Find(name));
         const QRect shown(Find(name)->mapTo(scroll->viewport(), QPoint()), Find(name)->size());
@@ -482,9 +528,9 @@ TEST_F(MainWindowTest, AtItsSmallestTheFormScrollsWithNothingCut) {
     }
     // The scroll bars reach the form's far edges, the status bar's included.
     EXPECT_EQ(scroll->horizontalScrollBar()->maximum(),
-              designed.width() - scroll->viewport()->width());
+              smallest.width() - scroll->viewport()->width());
     EXPECT_EQ(scroll->verticalScrollBar()->maximum(),
-              designed.height() - scroll->viewport()->height());
+              smallest.height() - scroll->viewport()->height());
 }
 
 // The window can grow from the form's designed size: the grids take the
@@ -492,7 +538,7 @@ TEST_F(MainWindowTest, AtItsSmallestTheFormScrollsWithNothingCut) {
 // right edge; back at the designed size every control is where it was.
 TEST_F(MainWindowTest, TheGridsTakeTheRoomOfAGrownWindow) {
     QWidget* formArea = Find<QScrollArea>("FormScroll")->widget();
-    const QSize designed = formArea->size();
+    const QSize designed = kDesigned;
     window.resize(designed);
     EXPECT_GT(window.maximumWidth(), designed.width());
     EXPECT_GT(window.maximumHeight(), designed.height());
@@ -513,18 +559,19 @@ TEST_F(MainWindowTest, TheGridsTakeTheRoomOfAGrownWindow) {
     constexpr int kTaller = 300;
     window.resize(designed + QSize(kWider, kTaller));
     EXPECT_EQ(grown("SC(1)").height(), before["SC(1)"].height() + kTaller);
-    EXPECT_EQ(grown("SC(2)").height(), before["SC(2)"].height() + kTaller);
-    EXPECT_EQ(grown("SC(1)").width() + grown("SC(2)").width(),
-              before["SC(1)"].width() + before["SC(2)"].width() + kWider);
-    EXPECT_EQ(grown("SC(1)").right() - grown("SC(2)").left(),
-              before["SC(1)"].right() - before["SC(2)"].left());
+    EXPECT_EQ(grown("ResultTabs").height(), before["ResultTabs"].height() + kTaller);
+    EXPECT_EQ(grown("SC(1)").width() + grown("ResultTabs").width(),
+              before["SC(1)"].width() + before["ResultTabs"].width() + kWider);
+    EXPECT_EQ(grown("SC(1)").right() - grown("ResultTabs").left(),
+              before["SC(1)"].right() - before["ResultTabs"].left());
     for (const char* name : {"CVerify", "CStart", "CClose"})
         EXPECT_EQ(grown(name), before[name].translated(kWider, kTaller)) << name;
     for (const char* name : {"CSave", "Label5"})
         EXPECT_EQ(grown(name), before[name].translated(0, kTaller)) << name;
     EXPECT_EQ(grown("StatusBar1").bottom(), window.height() - 1);
-    EXPECT_EQ(grown("TxtField(9)").top(),
-              grown("SC(2)").bottom() + before["TxtField(9)"].top() - before["SC(2)"].bottom());
+    EXPECT_EQ(
+        grown("TxtField(9)").top(),
+        grown("ResultTabs").bottom() + before["TxtField(9)"].top() - before["ResultTabs"].bottom());
 
     window.resize(designed);
     EXPECT_EQ(places(), before);
