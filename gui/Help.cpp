@@ -33,8 +33,8 @@ void ShowAbout(QWidget* parent, const QString& home) {
 }
 
 QString UserGuidePath(const QString& programFolder) {
-    for (const QString& candidate : {programFolder + "/../share/doc/xlsload/README.md",
-                                     QStringLiteral(XLSLOAD_SOURCE_DIR "/README.md")}) {
+    for (const QString& candidate : {programFolder + "/../share/doc/xlsload/USER-GUIDE.md",
+                                     QStringLiteral(XLSLOAD_SOURCE_DIR "/docs/USER-GUIDE.md")}) {
         if (QFileInfo(candidate).isFile()) return QDir::cleanPath(candidate);
     }
     return {};
@@ -45,6 +45,6 @@ void OpenUserGuide(QWidget* parent) {
     if (guide.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(guide)))
         QMessageBox::information(
             parent, "User Guide",
-            "The user guide is README.md in the folder share/doc/xlsload beside the program's "
+            "The user guide is USER-GUIDE.md in the folder share/doc/xlsload beside the program's "
             "own folder; it could not be opened here.");
 }

@@ -603,12 +603,12 @@ TEST_F(MainWindowTest, AboutTheUserGuideAndAnEmptyCompanyListSayWhatTheyAre) {
     const QString installed = dir.path() + "/usr";
     ASSERT_TRUE(QDir().mkpath(installed + "/bin"));
     ASSERT_TRUE(QDir().mkpath(installed + "/share/doc/xlsload"));
-    QFile guide(installed + "/share/doc/xlsload/README.md");
+    QFile guide(installed + "/share/doc/xlsload/USER-GUIDE.md");
     ASSERT_TRUE(guide.open(QIODevice::WriteOnly));
     guide.close();
     EXPECT_EQ(UserGuidePath(installed + "/bin"), guide.fileName());
     EXPECT_EQ(UserGuidePath(dir.path() + "/elsewhere"),
-              QDir::cleanPath(XLSLOAD_SOURCE_DIR "/README.md"));
+              QDir::cleanPath(XLSLOAD_SOURCE_DIR "/docs/USER-GUIDE.md"));
 
     auto* hint = Find<QLabel>("CompanyListHint");
     EXPECT_TRUE(hint->isVisible());

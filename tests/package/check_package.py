@@ -21,7 +21,8 @@ INSTALLED_FILES = [
     "usr/share/applications/xlsload.desktop",
     "usr/share/icons/hicolor/scalable/apps/xlsload.svg",
     "usr/share/man/man1/xlsload.1",
-    "usr/share/doc/xlsload/README.md",
+    "usr/share/doc/xlsload/USER-GUIDE.md",
+    "usr/share/doc/xlsload/main-window.png",
     "usr/share/xlsload/schema/sqlite.sql",
     "usr/share/xlsload/schema/postgresql.sql",
     "usr/share/xlsload/schema/sqlserver.sql",
@@ -131,6 +132,12 @@ def check_maintainer_scripts(control, scratch):
 def check_files(root):
     for path in INSTALLED_FILES:
         check((root / path).is_file(), f"the package installs {path}")
+    # The guide links its pictures by their names, so they must lie beside it.
+    guide = root / "usr/share/doc/xlsload/USER-GUIDE.md"
+    pictures = re.findall(r"!\[[^\]]*\]\(([^)\s]+)\)", guide.read_text())
+    check(pictures, "the user guide shows its picture of the window")
+    for picture in pictures:
+        check((guide.parent / picture).is_file(), f"the guide's picture {picture} is installed")
     run(["desktop-file-validate", root / "usr/share/applications/xlsload.desktop"])
     icon = ElementTree.parse(root / "usr/share/icons/hicolor/scalable/apps/xlsload.svg")
     check(icon.getroot().tag == "{http://www.w3.org/2000/svg}svg", "the icon is an SVG")
