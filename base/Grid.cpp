@@ -155,10 +155,14 @@ int Grid::CellType(int row, int col) const {
 
 void Grid::ComboClear() {
     comboItems_.clear();
+    comboNotes_.clear();
     listIndex_ = -1;
 }
 
-void Grid::ComboAddItem(const QString& text) { comboItems_.append(text); }
+void Grid::ComboAddItem(const QString& text, const QString& note) {
+    comboItems_.append(text);
+    comboNotes_.append(note);
+}
 
 void Grid::SetCellBackColor(int row, int col, int color) {
     CheckCol(col);

@@ -34,9 +34,15 @@ public:
     void SetCellType(int row, int col, int type);
     int CellType(int row, int col) const;
     void ComboClear();
-    void ComboAddItem(const QString& text);
-    void ComboInsertItem(int at, const QString& text) { comboItems_.insert(at, text); }
+    // An entry of the drop-down list; a note shown beside it tells entries
+    // of the same text apart (the table a column belongs to).
+    void ComboAddItem(const QString& text, const QString& note = {});
+    void ComboInsertItem(int at, const QString& text) {
+        comboItems_.insert(at, text);
+        comboNotes_.insert(at, QString());
+    }
     const QStringList& ComboItems() const { return comboItems_; }
+    const QStringList& ComboNotes() const { return comboNotes_; }
     void SetListIndex(int index) { listIndex_ = index; }
     int ListIndex() const { return listIndex_; }
     // &HBBGGRR; 0 when never set.
@@ -81,6 +87,7 @@ private:
     QHash<int, int> widthPercents_;
     QHash<int, int> widths_;
     QStringList comboItems_;
+    QStringList comboNotes_;
     int listIndex_ = -1;
     int currentRow_ = -1;
 };

@@ -275,6 +275,10 @@ void Minsert::LoadFieldList(ColumnListing listing) {
         RecordColumnLength(column.name, column.length, mapping, TABLENAME.text, MaxLength);
     mapping.ComboClear();
     mapping.ComboAddItem("");
+    // A table written with its pair (items with their PLUs) lists columns
+    // of one name twice: each says whose it is.
+    const bool paired = !PairedTable(TABLENAME.text).isEmpty();
     for (const TargetColumn& column : columns)
-        if (IsOffered(column.name)) mapping.ComboAddItem(column.name);
+        if (IsOffered(column.name))
+            mapping.ComboAddItem(column.name, paired ? column.table : QString());
 }

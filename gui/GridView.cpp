@@ -58,7 +58,12 @@ public:
         view_.RaiseBeforeEdit(index.row(), index.column());
         if (!IsDropDown(index)) return QStyledItemDelegate::createEditor(parent, option, index);
         auto* combo = new QComboBox(parent);
-        combo->addItems(view_.Model().ComboItems());
+        const Grid& grid = view_.Model();
+        for (int i = 0; i < grid.ComboItems().size(); ++i) {
+            const QString& text = grid.ComboItems()[i];
+            const QString& note = grid.ComboNotes()[i];
+            combo->addItem(note.isEmpty() ? text : text + "   (" + note + ")", text);
+        }
         new TypeAhead(*combo);
         // A choice in the list is the end of the edit.
         auto* self = const_cast<GridDelegate*>(this);
@@ -80,7 +85,7 @@ public:
                       const QModelIndex& index) const override {
         if (auto* combo = qobject_cast<QComboBox*>(editor); combo && IsDropDown(index)) {
             view_.Model().SetListIndex(combo->currentIndex());
-            model->setData(index, combo->currentText());
+            model->setData(index, combo->currentData());
         } else {
             QStyledItemDelegate::setModelData(editor, model, index);
         }

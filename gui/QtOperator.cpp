@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -29,6 +30,20 @@ QMessageBox::Icon ToQt(MsgIcon icon) {
     }
     return QMessageBox::NoIcon;
 }
+
+// A window manager cuts a title longer than its box is wide ("M…ge" for
+// "Message"): the box is kept wide enough for the title, drawn in a title
+// bar's larger bold font, beside the title bar's icon and buttons.
+void KeepTitleWhole(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + 160;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
 }  // namespace
 
 void QtOperator::Attach(QWidget* window, std::function<void()> sync) {
@@ -43,6 +58,7 @@ void QtOperator::Sync() const {
 void QtOperator::MsgBox(const QString& text, MsgIcon icon, const QString& title) {
     Sync();
     QMessageBox box(ToQt(icon), title, text, QMessageBox::Ok, window_);
+    KeepTitleWhole(box);
     box.exec();
 }
 
@@ -51,6 +67,7 @@ bool QtOperator::AskYesNo(const QString& text, const QString& title) {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
                     window_);
     box.setDefaultButton(QMessageBox::Yes);
+    KeepTitleWhole(box);
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -30,7 +30,16 @@ QList<TargetColumn> ReadTargetColumns(DbConnection& db, const QString& table, Co
         columns.append({rs->Value(0).toString(),
                         length.isNull()
                             ? NoLengthLimit
-                            : dialect.CharacterLength(length.toInt(), rs->Value(1).toInt())});
+                            : dialect.CharacterLength(length.toInt(), rs->Value(1).toInt()),
+                        table});
+    }
+    // The paired table's columns come last in the union, as many as it
+    // lists alone.
+    if (const QString second = PairedTable(table); !second.isEmpty()) {
+        const QString notIn = listing == ColumnListing::Unused ? usedFieldList : QString();
+        const int count = db.Open(dialect.ColumnListQuery(second, notIn))->RecordCount();
+        for (qsizetype i = std::max<qsizetype>(0, columns.size() - count); i < columns.size(); ++i)
+            columns[i].table = second;
     }
     return columns;
 }

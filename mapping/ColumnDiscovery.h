@@ -22,7 +22,8 @@ QString ColumnQuery(const Dialect& dialect, const QString& table, ColumnListing 
 // A column of the target table as the catalogue lists it.
 struct TargetColumn {
     QString name;
-    int length;  // characters; NoLengthLimit for other columns
+    int length;     // characters; NoLengthLimit for other columns
+    QString table;  // the target table or its paired table
 };
 QList<TargetColumn> ReadTargetColumns(DbConnection& db, const QString& table, ColumnListing listing,
                                       const QString& usedFieldList);

@@ -466,8 +466,12 @@ TEST(WindowPlacementTest, TheWindowOpensWithinTheScreenAtEveryScale) {
         EXPECT_GE(place.opening.height(), std::min(room.height(), designed.height()));
         EXPECT_LE(place.smallest.width(), std::min(800, place.opening.width()));
         EXPECT_LE(place.smallest.height(), std::min(600, place.opening.height()));
-        if (scale == 1.0) EXPECT_EQ(place.opening.size(), designed);
-        if (scale == 1.25) EXPECT_GE(place.opening.height(), smallestForm.height());
+        if (scale == 1.0) {
+            EXPECT_EQ(place.opening.size(), designed);
+        }
+        if (scale == 1.25) {
+            EXPECT_GE(place.opening.height(), smallestForm.height());
+        }
     }
 }
 
@@ -494,9 +498,10 @@ TEST_F(MainWindowTest, TheGridsShrinkBeforeTheFormScrolls) {
             const QString name = w->objectName();
             EXPECT_TRUE(formArea->rect().contains(w->geometry())) << name.toStdString();
             for (const QWidget* other : shown)
-                if (other != w && name < other->objectName())
+                if (other != w && name < other->objectName()) {
                     EXPECT_FALSE(w->geometry().intersects(other->geometry()))
                         << name.toStdString() << " and " << other->objectName().toStdString();
+                }
             if (auto* label = qobject_cast<const QLabel*>(w); label && !label->text().isEmpty()) {
                 if (label->wordWrap())
                     EXPECT_LE(label->heightForWidth(label->width()), label->height())
@@ -655,7 +660,7 @@ TEST_F(MainWindowTest, TheMappingGridEditsFromTheKeyboard) {
     auto* editor = view->findChild<QComboBox*>();
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, "rem");
-    EXPECT_EQ(editor->currentText(), "REMARK");
+    EXPECT_EQ(editor->currentData(), "REMARK");
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(mapping.CellText(0, 1), "REMARK");
@@ -665,10 +670,35 @@ TEST_F(MainWindowTest, TheMappingGridEditsFromTheKeyboard) {
     editor = view->findChild<QComboBox*>();
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, "itemn");
-    EXPECT_EQ(editor->currentText(), "ITEMNAME");
+    EXPECT_EQ(editor->currentData(), "ITEMNAME");
     QTest::keyClick(editor, Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_EQ(mapping.CellText(0, 1), "REMARK");
+    EXPECT_TRUE(op.errors.isEmpty());
+}
+
+// An item sheet writes items and their PLUs: a column of both tables is
+// listed twice, each entry naming its table, and either maps the column.
+TEST_F(MainWindowTest, TheTillFieldListSaysWhichTableAColumnBelongsTo) {
+    Grid& mapping = ItemMapping({"Name"});
+    window.Sync();
+    QApplication::processEvents();
+    auto* view = Find<QTableView>("SC(1)");
+    view->setFocus();
+    view->setCurrentIndex(mapping.index(0, 1));
+    QTest::keyClick(view, Qt::Key_F2);
+    auto* editor = view->findChild<QComboBox*>();
+    ASSERT_NE(editor, nullptr);
+    const int item = editor->findText("POSDESCRIPTION   (MT_ITEM)");
+    const int plu = editor->findText("POSDESCRIPTION   (MT_PLU)");
+    ASSERT_GE(item, 0);
+    ASSERT_GT(plu, item);
+    EXPECT_GE(editor->findText("ITEMNAME   (MT_ITEM)"), 0);
+    EXPECT_EQ(editor->findText("ITEMNAME   (MT_PLU)"), -1);
+    editor->setCurrentIndex(plu);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(mapping.CellText(0, 1), "POSDESCRIPTION");
     EXPECT_TRUE(op.errors.isEmpty());
 }
 

@@ -79,6 +79,9 @@ TEST_F(QtOperatorTest, MessageBoxesCarryTitleTextAndIcon) {
             EXPECT_EQ(box.windowTitle(), "Message");
             EXPECT_EQ(box.text(), "Insert Done.");
             EXPECT_EQ(box.icon(), c.shown);
+            // Wide enough for a window manager's title bar to show the
+            // title whole beside its buttons.
+            EXPECT_GE(box.width(), box.fontMetrics().horizontalAdvance("Message") + 120);
             box.button(QMessageBox::Ok)->click();
         });
         op.MsgBox("Insert Done.", c.icon, "Message");
