@@ -44,7 +44,6 @@ constexpr int kStatusBarHeight = 315;
 constexpr int kRowHeight = 285;
 constexpr int kButtonHeight = 375;
 
-// The form's designed size: the window's at 100 %.
 QSize Designed() { return {Px(kClientWidth), Px(kClientHeight)}; }
 // The verify colours' legend from the left, by Minsert::Label2 index:
 // duplicate first.
@@ -123,6 +122,8 @@ MainWindow::MainWindow(Minsert& form, QWidget* parent)
     qApp->installEventFilter(this);
     Sync();
 }
+
+QSize MainWindow::DesignedSize() { return Designed(); }
 
 void MainWindow::Sync() {
     for (const auto& sync : syncers_) sync();

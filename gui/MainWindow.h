@@ -24,6 +24,9 @@ class MainWindow : public QWidget {
 public:
     explicit MainWindow(Minsert& form, QWidget* parent = nullptr);
 
+    // The form's designed size: the window's at 100 %.
+    static QSize DesignedSize();
+
     // Shows the model's current state in every widget.
     void Sync();
 

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -44,7 +43,10 @@ int main(int argc, char** argv) {
     Minsert form(op, home.path());
     MainWindow window(form);
     form.Form_Load();
-    form.ConnectTarget(target);
+    form.CboDriver.listIndex = Minsert::kSqliteDriver;
+    form.CboDriver_Click();
+    form.TxtField[Minsert::kDatabaseName].text = home.path() + "/till.db";
+    form.ConnectDSN();
     form.TxtField[Minsert::kMatchName].text = "DEMO_ITEMS";
     form.ChooseWorkbook(home.path() + "/EXCEL/Demo.xls");
     if (!form.ChooseSheet("Items")) {
@@ -60,10 +62,12 @@ int main(int argc, char** argv) {
                             << "\n";
         return 1;
     }
+    // The sheet beside the mapping, as after a choice of sheet.
+    form.ResultTabs.listIndex = Minsert::kPreviewTab;
     window.Sync();
     window.show();
     // At the form's designed size, whatever the size of the offscreen screen.
-    window.resize(window.findChild<QScrollArea*>("FormScroll")->widget()->size());
+    window.resize(MainWindow::DesignedSize());
     QApplication::processEvents();
     if (!window.grab().save(QString::fromLocal8Bit(argv[1]))) {
         QTextStream(stderr) << "cannot write " << argv[1] << "\n";
