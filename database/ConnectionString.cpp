@@ -1,6 +1,8 @@
 #include "database/ConnectionString.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "base/AppError.h"
 
@@ -48,12 +50,20 @@ QString PostgreSqlConnectionString(const QString& server, const QString& databas
 }
 
 namespace {
-// The keys of a connection string, upper case: "KEY=value;" parts, where a
-// value between braces may hold ";" and a doubled "}".
-QStringList ConnectionKeys(const QString& text) {
-    QStringList keys;
+// A "KEY=value;" part of a connection string: its key, upper case, and its
+// whole text.
+struct ConnectionPart {
+    QString key;
+    QString text;
+};
+
+// The parts of a connection string, where a value between braces may hold
+// ";" and a doubled "}".
+QList<ConnectionPart> ConnectionParts(const QString& text) {
+    QList<ConnectionPart> parts;
     qsizetype at = 0;
     while (at < text.size()) {
+        const qsizetype start = at;
         const qsizetype eq = text.indexOf('=', at);
         const qsizetype semicolon = text.indexOf(';', at);
         if (eq < 0) break;
@@ -61,7 +71,7 @@ QStringList ConnectionKeys(const QString& text) {
             at = semicolon + 1;  // a part without a value
             continue;
         }
-        keys << text.mid(at, eq - at).trimmed().toUpper();
+        const QString key = text.mid(at, eq - at).trimmed().toUpper();
         at = eq + 1;
         while (at < text.size() && text[at] == ' ') ++at;
         if (at < text.size() && text[at] == '{') {
@@ -76,14 +86,24 @@ QStringList ConnectionKeys(const QString& text) {
         }
         const qsizetype end = text.indexOf(';', at);
         at = end < 0 ? text.size() : end + 1;
+        parts.append({key, text.mid(start, at - start)});
     }
-    return keys;
+    return parts;
 }
+
+bool IsPassword(const ConnectionPart& part) { return part.key == "PWD" || part.key == "PASSWORD"; }
 }  // namespace
 
 bool HoldsPassword(const QString& connectionString) {
-    const QStringList keys = ConnectionKeys(connectionString);
-    return keys.contains("PWD") || keys.contains("PASSWORD");
+    const QList<ConnectionPart> parts = ConnectionParts(connectionString);
+    return std::any_of(parts.begin(), parts.end(), IsPassword);
+}
+
+QString WithoutPassword(const QString& connectionString) {
+    QString kept;
+    for (const ConnectionPart& part : ConnectionParts(connectionString))
+        if (!IsPassword(part)) kept += part.text;
+    return kept;
 }
 
 QString WithPassword(const QString& connectionString, const QString& password) {
@@ -95,3 +115,12 @@ QString WithPassword(const QString& connectionString, const QString& password) {
 QString OdbcTarget(const QString& connectionString) { return kOdbcTargetPrefix + connectionString; }
 
 QString SqliteTarget(const QString& path) { return kSqliteTargetPrefix + path; }
+
+QString TargetName(const QString& target) {
+    if (target.startsWith(kSqliteTargetPrefix))
+        return SqliteTarget(
+            QFileInfo(target.mid(int(sizeof(kSqliteTargetPrefix) - 1))).absoluteFilePath());
+    if (target.startsWith(kOdbcTargetPrefix))
+        return OdbcTarget(WithoutPassword(target.mid(int(sizeof(kOdbcTargetPrefix) - 1))));
+    return target;
+}

@@ -30,8 +30,14 @@ QString PostgreSqlConnectionString(const QString& server, const QString& databas
 // Whether an ODBC connection string gives a password (Pwd= or Password=,
 // in any letter case), reading a value between braces as one value.
 bool HoldsPassword(const QString& connectionString);
+// The connection string without its Pwd= or Password= part: what names
+// the target where it is kept or shown.
+QString WithoutPassword(const QString& connectionString);
 // The connection string with the password added as its Pwd= value.
 QString WithPassword(const QString& connectionString, const QString& password);
 
 QString OdbcTarget(const QString& connectionString);
 QString SqliteTarget(const QString& path);
+// The target as it is known between runs: a SQLite file by its absolute
+// path, a server by its connection string without the password.
+QString TargetName(const QString& target);
