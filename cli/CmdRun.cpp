@@ -1,4 +1,4 @@
-// xlsload verify / import: the window's commands driven by options.
+// xlsload verify / import / undo: the window's commands driven by options.
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -10,6 +10,7 @@
 #include "cli/RunSummary.h"
 #include "database/ConnectionString.h"
 #include "form/Minsert.h"
+#include "import/JournalFile.h"
 #include "mapping/MatchFile.h"
 
 namespace {
@@ -130,7 +131,42 @@ int Run(const QStringList& args, bool import) {
     return finish(rejected ? kRejectedRows : kDone);
 }
 
+// One line a journaled Start, latest first: the journal's name, when, the
+// table, sheet and workbook, what it inserted and updated, and when it was
+// taken back (empty while it stands).
+void ListRuns(const QList<JournalRun>& runs) {
+    QTextStream out(stdout);
+    for (const JournalRun& r : runs)
+        out << QFileInfo(r.path).fileName() << '\t' << r.started.toString("yyyy-MM-dd HH:mm:ss")
+            << '\t' << r.table << '\t' << r.sheet << '\t' << r.workbook << '\t' << r.inserted
+            << '\t' << r.updated << '\t' << r.undone.toString("yyyy-MM-dd HH:mm:ss") << '\n';
+}
+
 }  // namespace
+
+int RunUndo(const QStringList& args) {
+    QTextStream err(stderr);
+    QString problem;
+    auto options = ParseRunOptions(args, problem, OptionsFor::Undo);
+    if (!options || !FindPassword(*options, problem)) {
+        err << "xlsload: " << problem << "\n";
+        return kFailed;
+    }
+    CliOperator op(options->yes, stderr, options->quiet);
+    Minsert form(op, ProgramFolder(options->home));
+    form.CheckExistFolder();
+    Connect(form, *options);
+    if (!form.Connected() || op.ErrorsShown() > 0) return kFailed;
+    if (options->list) {
+        ListRuns(ListJournalRuns(form.Home(), form.ConnectedTarget));
+        return kDone;
+    }
+    if (form.UndoStart(options->run, options->force)) return kDone;
+    if (!form.LastUndo.conflicts.isEmpty())
+        err << "xlsload: --force takes back the rest, leaving the records changed since as they "
+               "are\n";
+    return kFailed;
+}
 
 int RunVerify(const QStringList& args) { return Run(args, false); }
 int RunImport(const QStringList& args) { return Run(args, true); }

@@ -14,6 +14,8 @@ const QList<Command>& Commands() {
         {"verify", "verify [OPTIONS]         run Verify; print the totals and the bad rows",
          RunVerify},
         {"import", "import [OPTIONS]         run Verify, then Start", RunImport},
+        {"undo", "undo [OPTIONS] [--list | JOURNAL]  take back the last Start on the database",
+         RunUndo},
     };
     return commands;
 }

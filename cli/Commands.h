@@ -28,3 +28,4 @@ int RunInitDb(const QStringList& args);
 // xlsload verify [OPTIONS] and xlsload import [OPTIONS]
 int RunVerify(const QStringList& args);
 int RunImport(const QStringList& args);
+int RunUndo(const QStringList& args);

@@ -4,12 +4,18 @@
 
 #include "database/ConnectionString.h"
 
-std::optional<RunOptions> ParseRunOptions(const QStringList& args, QString& error) {
+std::optional<RunOptions> ParseRunOptions(const QStringList& args, QString& error,
+                                          OptionsFor command) {
+    const bool undo = command == OptionsFor::Undo;
     RunOptions o;
     QString timeout;
     QString summary;
-    const QHash<QString, bool*> flags{
+    QHash<QString, bool*> flags{
         {"--yes", &o.yes}, {"--quiet", &o.quiet}, {"--strict-match", &o.strictMatch}};
+    if (undo) {
+        flags.insert("--list", &o.list);
+        flags.insert("--force", &o.force);
+    }
     const QHash<QString, QString*> valued{
         {"--home", &o.home},       {"--target", &o.target},
         {"--server", &o.server},   {"--database", &o.database},
@@ -33,6 +39,8 @@ std::optional<RunOptions> ParseRunOptions(const QStringList& args, QString& erro
                 o.password = args[++i];
             else
                 *valued[a] = args[++i];
+        } else if (undo && !a.startsWith("--") && o.run.isEmpty()) {
+            o.run = a;
         } else {
             error = "unknown option " + a;
             return std::nullopt;
@@ -51,7 +59,11 @@ std::optional<RunOptions> ParseRunOptions(const QStringList& args, QString& erro
         return std::nullopt;
     }
     o.jsonSummary = summary == "json";
-    if (o.workbook.isEmpty() || o.sheet.isEmpty()) {
+    if (undo && o.list && !o.run.isEmpty()) {
+        error = "give --list or a journal, not both";
+        return std::nullopt;
+    }
+    if (!undo && (o.workbook.isEmpty() || o.sheet.isEmpty())) {
         error = "--workbook and --sheet are needed";
         return std::nullopt;
     }

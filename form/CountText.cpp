@@ -14,6 +14,8 @@ QString Grouped(qint64 n) { return Operators().toString(n); }
 
 QString Rows(qint64 n) { return Grouped(n) + (n == 1 ? " row" : " rows"); }
 
+QString Records(qint64 n) { return Grouped(n) + (n == 1 ? " record" : " records"); }
+
 QString ProgressText(const QString& step, qint64 position, qint64 count) {
     return step + " " + Grouped(position) + " of " + Grouped(count);
 }

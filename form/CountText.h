@@ -8,6 +8,8 @@
 QString Grouped(qint64 n);
 // "1 row", "6,513 rows".
 QString Rows(qint64 n);
+// "1 record", "6,513 records".
+QString Records(qint64 n);
 // "Processing... 99,842 of 500,000": a step's progress through the sheet.
 QString ProgressText(const QString& step, qint64 position, qint64 count);
 // Reads back the position and count of a ProgressText; false for any other

@@ -12,6 +12,7 @@
 #include "form/ErrorReporter.h"
 #include "form/Operator.h"
 #include "import/InsertPass.h"
+#include "import/UndoRun.h"
 #include "mapping/ColumnDiscovery.h"
 #include "validation/VerifyPass.h"
 
@@ -116,6 +117,9 @@ public:
     Button CVerify{"Ve&rify", false};
     Button CStart{"&Start", false};
     Button CClose{"&Close"};
+    // Takes the last Start on the connected database back; shown in the
+    // status bar, usable while connected.
+    Button CUndo{"Undo Last Start", false};
     Label StatusBar1{"Version - 20140704"};
     // What the last Start wrote and the verdict files of its Verify.
     Label LblResult{""};
@@ -172,6 +176,13 @@ public:
     // Start writes the sheet as a set where it can; false writes it one
     // record at a time, the reference the set is held to.
     bool WriteSheetAsSet = true;
+    // Start keeps a journal that undo takes it back from; false keeps none,
+    // to measure what the journal costs.
+    bool KeepStartJournal = true;
+    // The connected database as its journals name it (TargetName).
+    QString ConnectedTarget;
+    // What the last undo found and did.
+    UndoOutcome LastUndo;
     // The workbooks used before, the last first, offered as the path is typed.
     QStringList RecentWorkbooks;
     // How often a pass reports its progress; 0 reports every record.
@@ -198,6 +209,7 @@ public:
     void CStart_Click();
     // While Verify or Start runs: asks whether to stop it, between records.
     void CClose_Click();
+    void CUndo_Click();
     void SC_DblClick(int index);
     void LCombo_Click(int index);
     void SC_AfterEdit(int index);
@@ -253,6 +265,12 @@ public:
     // workbook, sheet, table, mapping or match file disables it until the
     // next Verify.
     void DisableStartUntilVerify() { CStart.enabled = false; }
+    // Takes back the Start whose journal is named (its file name), or the
+    // last one on the connected database not taken back yet, under
+    // CUndo_Click's handler: asks first, and refuses, changing nothing,
+    // where a record it wrote has changed since, unless force. Answers
+    // whether it was taken back; LastUndo tells what it found.
+    bool UndoStart(const QString& run, bool force);
     // What Verify and Start showed belongs to the workbook, sheet, table
     // and database they ran on: a change of any of them clears it.
     void ClearResults();
@@ -286,6 +304,7 @@ private:
     private:
         Minsert& form_;
     };
+    bool TakeBack(const QString& run, bool force);
     // The results line after Start: counts and the verdict files.
     QString ResultText() const;
 

@@ -55,11 +55,15 @@ void Minsert::ConnectWith(const std::function<QString()>& target) {
             ClearResults();
             SqlConnection = DbConnection::Connect(opened, DbConnection::SqliteFile::MustExist,
                                                   StatementTimeoutSeconds());
+            ConnectedTarget = TargetName(opened);
             LblStatus.visible = true;
             CVerify.enabled = true;
+            CUndo.enabled = true;
         },
         [&] {
+            ConnectedTarget.clear();
             LblStatus.visible = false;
             CVerify.enabled = false;
+            CUndo.enabled = false;
         });
 }

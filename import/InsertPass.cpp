@@ -9,11 +9,17 @@
 #include "base/TextUtil.h"
 #include "base/ValueText.h"
 #include "database/DbConnection.h"
+#include "database/StagedRows.h"
+#include "database/TableShape.h"
 #include "import/BomRollUp.h"
+#include "import/ChangeJournal.h"
+#include "import/CompanionStage.h"
 #include "import/Companions.h"
 #include "import/DefaultValues.h"
+#include "import/JournalFile.h"
 #include "import/RecordValues.h"
 #include "import/SetInsertPass.h"
+#include "import/WatchedRecords.h"
 #include "mapping/Catalogue.h"
 
 namespace {
@@ -54,6 +60,34 @@ QString SheetRows(int first, int last) {
                                " of the sheet: ";
 }
 
+// Tells the journal which stored records the next count records of the
+// sheet may touch, and reads them, the sheet left where it was: their values
+// are worked out as writing them would, without writing.
+void WatchRecords(ChangeJournal& changes, const WrittenFields& written, const InsertInput& in,
+                  DbConnection& db, Recordset& sheet, const QHash<QString, QString>& setupCodes,
+                  const QSet<int>& rejected, int count) {
+    const int first = sheet.AbsolutePosition();
+    const Recordset::Row untouched = UntouchedRow(int(written.shape->fields.size()));
+    CompanionStage companions;
+    QVector<StagedRow> rows;
+    for (int n = 0; n < count && !sheet.Eof(); ++n, sheet.MoveNext()) {
+        if (rejected.contains(sheet.AbsolutePosition() + 1)) continue;
+        Recordset target(written.shape->fields, {untouched});
+        RecordContext r{db, sheet, target, in.table, setupCodes, in.today};
+        r.companions = &companions;
+        // A record its rules refuse fails when it is written, naming its row.
+        try {
+            rows << WorkOutRecord(in, r, written.fieldOf);
+        } catch (const AppError&) {
+        }
+    }
+    sheet.MoveTo(first);
+    QStringList names;
+    for (const Field& column : written.columns) names << column.name;
+    WatchWrittenRecords(changes, in.table, names, written.keys, rows, companions.TakeAdded());
+    changes.ReadBefore();
+}
+
 // The records one at a time: the reference the set is held to, and the
 // way that names the row a failure comes from.
 InsertCounts WriteRecordByRecord(Connection& excel, DbConnection& db, const InsertInput& in,
@@ -61,6 +95,22 @@ InsertCounts WriteRecordByRecord(Connection& excel, DbConnection& db, const Inse
     const auto sheet = excel.Open(InsertQuery(in.table, in.sheet, in.lists));
     const QHash<QString, QString> setupCodes = ReadSetupCodes(in.home);
     const QSet<int> rejected = RejectedRows(in.rejected);
+    const std::optional<WrittenFields> written = WrittenFieldsOf(db, in);
+    if (in.journal && !written)
+        throw AppError(ErrorNumber::InvalidArgument,
+                       "The key columns of " + in.table + " must be mapped to write it.");
+    ChangeJournal changes(db);
+    // Runs a group's writing in its transaction, its journal entries with it.
+    const auto inGroup = [&](const std::function<void()>& write) {
+        RunJournaled(in.journal, [&] {
+            db.RunInTransaction([&] {
+                write();
+                if (!in.journal) return;
+                changes.ReadAfter();
+                in.journal->Put(changes.TakeChanges());
+            });
+        });
+    };
     bool stopped = false;
     // Writes up to limit records from the current one; a failing record
     // raises, naming its row, and stays current.
@@ -100,13 +150,15 @@ InsertCounts WriteRecordByRecord(Connection& excel, DbConnection& db, const Inse
     };
     while (!sheet->Eof() && !stopped) {
         const int first = sheet->AbsolutePosition();
+        if (in.journal)
+            WatchRecords(changes, *written, in, db, *sheet, setupCodes, rejected, groupSize);
         try {
-            db.RunInTransaction([&] { add(writeRecords(groupSize)); });
+            inGroup([&] { add(writeRecords(groupSize)); });
         } catch (const RecordFailure& failure) {
             const int failed = sheet->AbsolutePosition();
             sheet->MoveTo(first);
             try {
-                if (failed > first) db.RunInTransaction([&] { add(writeRecords(failed - first)); });
+                if (failed > first) inGroup([&] { add(writeRecords(failed - first)); });
             } catch (const AppError&) {
                 throw AppError(failure.Number(), SheetRows(first + 1, failed + 1) + failure.cause);
             }

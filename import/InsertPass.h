@@ -10,6 +10,7 @@
 class Connection;
 class DbConnection;
 class Grid;
+class JournalFile;
 
 struct InsertInput {
     QString table;                     // TABLENAME
@@ -24,6 +25,9 @@ struct InsertInput {
     QDate today;
     // Whether the sheet may go as a set; one record at a time otherwise.
     bool asSet = true;
+    // Where the records added and the values replaced are kept, with the
+    // transactions that write them; none is kept without one.
+    JournalFile* journal = nullptr;
 };
 
 struct InsertCounts {

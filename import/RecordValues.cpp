@@ -5,11 +5,17 @@
 #include "base/Grid.h"
 #include "base/TextUtil.h"
 #include "base/ValueText.h"
+#include "database/DbConnection.h"
+#include "database/StagedRows.h"
+#include "database/TableShape.h"
 #include "import/BomRollUp.h"
 #include "import/Companions.h"
 #include "import/DefaultValues.h"
 
 namespace {
+
+// A field no rule gave a value: a stored record keeps its own there.
+struct Untouched {};
 
 // A sheet's cell as the target column stores it. Verify refuses a cell the
 // column cannot hold; one that gets here all the same stops the record, so
@@ -66,8 +72,47 @@ Criteria KeyCriteria(const InsertInput& in, const Recordset& sheet) {
     return where;
 }
 
+std::optional<WrittenFields> WrittenFieldsOf(DbConnection& db, const InsertInput& in) {
+    Criteria noRecord;
+    for (const QString& key : in.keyFields)
+        if (!key.isEmpty()) noRecord.append({key, QVariant()});
+    WrittenFields written;
+    written.shape = db.Shape({in.table, Columns(in), noRecord});
+    const TableShape& shape = *written.shape;
+    for (const auto& [key, value] : noRecord) {
+        const int i = IndexOfColumn(shape.columns, key);
+        if (i < 0) return std::nullopt;
+        written.keys << shape.columns[i];
+    }
+    for (int i = 0; i < shape.fields.size(); ++i) {
+        if (!shape.writable[i]) continue;
+        written.columns.append({shape.columns[i], shape.fields[i].type});
+        written.fieldOf << i;
+    }
+    return written;
+}
+
 void FillRecord(const InsertInput& in, const RecordContext& r) {
     CopyMappedColumns(r, r.target.FieldCount() - in.defaultFieldCount);
     for (int i = 0; i < in.mustDefault.Rows(); ++i)
         if (in.mustDefault.RowHeight(i) != 0) ApplyDefault(r, in.mustDefault.CellText(i, 0));
+}
+
+Recordset::Row UntouchedRow(int fieldCount) {
+    return Recordset::Row(fieldCount, QVariant::fromValue(Untouched{}));
+}
+
+StagedRow WorkOutRecord(const InsertInput& in, const RecordContext& r,
+                        const QVector<int>& fieldOf) {
+    FillRecord(in, r);
+    StagedRow row;
+    row.values.reserve(fieldOf.size());
+    row.given.reserve(fieldOf.size());
+    for (int i : fieldOf) {
+        const QVariant value = r.target.Value(i);
+        const bool given = value.metaType() != QMetaType::fromType<Untouched>();
+        row.values << (given ? value : QVariant());
+        row.given << given;
+    }
+    return row;
 }

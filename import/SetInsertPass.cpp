@@ -7,17 +7,17 @@
 #include "database/StagedRows.h"
 #include "database/TableShape.h"
 #include "import/BomRollUp.h"
+#include "import/ChangeJournal.h"
 #include "import/CompanionStage.h"
 #include "import/Companions.h"
 #include "import/DefaultValues.h"
 #include "import/Handover.h"
+#include "import/JournalFile.h"
 #include "import/RecordValues.h"
+#include "import/WatchedRecords.h"
 #include "mapping/Catalogue.h"
 
 namespace {
-
-// A field no rule gave a value: a stored record keeps its own there.
-struct Untouched {};
 
 // The base-unit PLUs of every item written, new or updated, take the item's
 // texts and prices, in one statement for the whole sheet. Where no stored
@@ -67,7 +67,7 @@ struct RecordWork {
 void WorkOutRecords(std::stop_token stop, const RecordWork& w, Handover<Batch>& out) {
     try {
         CompanionStage companions;
-        const Recordset::Row untouched(w.fields.size(), QVariant::fromValue(Untouched{}));
+        const Recordset::Row untouched = UntouchedRow(int(w.fields.size()));
         Batch batch;
         const auto hand = [&] {
             batch.companions = companions.TakeAdded();
@@ -81,17 +81,7 @@ void WorkOutRecords(std::stop_token stop, const RecordWork& w, Handover<Batch>& 
                 Recordset target(w.fields, {untouched});
                 RecordContext r{w.db, w.sheet, target, w.in.table, w.setupCodes, w.in.today};
                 r.companions = &companions;
-                FillRecord(w.in, r);
-                StagedRow row;
-                row.values.reserve(w.fieldOf.size());
-                row.given.reserve(w.fieldOf.size());
-                for (int i : w.fieldOf) {
-                    const QVariant value = target.Value(i);
-                    const bool given = value.metaType() != QMetaType::fromType<Untouched>();
-                    row.values << (given ? value : QVariant());
-                    row.given << given;
-                }
-                batch.rows << std::move(row);
+                batch.rows << WorkOutRecord(w.in, r, w.fieldOf);
             }
             if (batch.rows.size() + batch.skipped >= kBatchRecords) hand();
         }
@@ -107,9 +97,9 @@ struct Stopped {};
 
 // Runs the work in one transaction; false when the user stopped it, which
 // takes back what it wrote: companion records are created as they come.
-bool RanToEnd(DbConnection& db, const std::function<void()>& work) {
+bool RanToEnd(DbConnection& db, JournalFile* journal, const std::function<void()>& work) {
     try {
-        db.RunInTransaction(work);
+        RunJournaled(journal, [&] { db.RunInTransaction(work); });
         return true;
     } catch (const Stopped&) {
         return false;
@@ -131,24 +121,10 @@ std::optional<InsertCounts> RunSetInsertPass(Connection& excel, DbConnection& db
                                              const std::function<bool(int, int)>& progress,
                                              const std::function<void(const QString&)>& step) {
     if (!GoesAsSet(in.table)) return std::nullopt;
-    Criteria noRecord;
-    for (const QString& key : in.keyFields)
-        if (!key.isEmpty()) noRecord.append({key, QVariant()});
-    const auto shape = db.Shape({in.table, Columns(in), noRecord});
-    QStringList keys;
-    for (const auto& [key, value] : noRecord) {
-        const int i = IndexOfColumn(shape->columns, key);
-        if (i < 0) return std::nullopt;  // a key that is not written cannot find records
-        keys << shape->columns[i];
-    }
-    // The columns a save writes, and where each stands among the fields.
-    QVector<Field> columns;
-    QVector<int> fieldOf;
-    for (int i = 0; i < shape->fields.size(); ++i) {
-        if (!shape->writable[i]) continue;
-        columns.append({shape->columns[i], shape->fields[i].type});
-        fieldOf << i;
-    }
+    const std::optional<WrittenFields> written = WrittenFieldsOf(db, in);
+    // A key that is not written cannot find records.
+    if (!written) return std::nullopt;
+    const auto& [shape, columns, fieldOf, keys] = *written;
 
     const auto sheet = excel.Open(InsertQuery(in.table, in.sheet, in.lists));
     const QSet<int> rejected = RejectedRows(in.rejected);
@@ -156,7 +132,10 @@ std::optional<InsertCounts> RunSetInsertPass(Connection& excel, DbConnection& db
     const int records = sheet->RecordCount();
     const int accepted = AcceptedRecords(records, rejected);
     InsertCounts counts;
-    const bool ran = RanToEnd(db, [&] {
+    QStringList names;
+    for (const Field& column : columns) names << column.name;
+    const bool ran = RanToEnd(db, in.journal, [&] {
+        ChangeJournal changes(db);
         // An item's PLUs are found by its code.
         StagedRows staged(db, in.table, columns, keys,
                           in.table == Table::kItem ? QStringList{"ITEMCODE"} : QStringList{});
@@ -173,6 +152,12 @@ std::optional<InsertCounts> RunSetInsertPass(Connection& excel, DbConnection& db
         int reported = 0;  // records progress was told of
         while (std::optional<Batch> batch = batches.Take()) {
             counts.skipped += batch->skipped;
+            // Before any of the batch is written: new rows and companion
+            // records may go to their tables as they are staged.
+            if (in.journal) {
+                WatchWrittenRecords(changes, in.table, names, keys, batch->rows, batch->companions);
+                changes.ReadBefore();
+            }
             companions.Stage(batch->companions);
             stagedRows += int(batch->rows.size());
             staged.Append(std::move(batch->rows));
@@ -200,6 +185,11 @@ std::optional<InsertCounts> RunSetInsertPass(Connection& excel, DbConnection& db
         if (in.table == Table::kBom) {
             step("Rolling up bill costs...");
             RollUpBomCosts(db, staged, in.today);
+        }
+        if (in.journal) {
+            step("Keeping the journal...");
+            changes.ReadAfter();
+            in.journal->Put(changes.TakeChanges());
         }
         step("Committing...");
     });

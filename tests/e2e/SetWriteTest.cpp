@@ -147,27 +147,6 @@ QList<QVariantList> LongItems(int count, int step) {
     return rows;
 }
 
-// Every table of the demo schema, each row's values but the identity as
-// text, rows sorted, so that two databases can be compared.
-QMap<QString, QList<QStringList>> DumpAll(DbConnection& db) {
-    QMap<QString, QList<QStringList>> tables;
-    for (const QString& table :
-         CreatedTables(SplitStatements(DemoSchemaDdl(db.SqlDialect().Kind())))) {
-        QList<QStringList> rows;
-        const auto rs = db.Open("Select * From " + table);
-        for (; !rs->Eof(); rs->MoveNext()) {
-            QStringList row;
-            for (int i = 0; i < rs->FieldCount(); ++i)
-                if (rs->FieldAt(i).name.compare("ID", Qt::CaseInsensitive) != 0)
-                    row << rs->FieldAt(i).name + "=" + rs->Value(i).toString();
-            rows << row;
-        }
-        std::sort(rows.begin(), rows.end());
-        tables.insert(table, rows);
-    }
-    return tables;
-}
-
 class SetWriteTest : public FormFixture {
 protected:
     // Runs the scenario on fresh tables; answers the database it leaves and
@@ -339,7 +318,8 @@ TEST_P(SetWriteTest, AWholeSheetGoesInAHandfulOfStatements) {
     EXPECT_EQ(op.progress.mid(staged + 1),
               (QStringList{"Adding missing companion records...", "Finding stored records...",
                            "Updating stored records...", "Adding new records...",
-                           "Copying items to their PLUs...", "Committing...", ""}));
+                           "Copying items to their PLUs...", "Keeping the journal...",
+                           "Committing...", ""}));
 }
 
 // Thirty bills of ten lines each go in a handful of statements too: the

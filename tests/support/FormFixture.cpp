@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <algorithm>
 
 #include "base/ValueText.h"
 #include "database/ConnectionString.h"
@@ -83,4 +84,23 @@ QList<QStringList> FormFixture::Query(const QString& sql) {
 QByteArray FormFixture::VerdictFile(const QString& verdict) const {
     QFile f(home + "/EXCEL/Book_Migrate_" + verdict + ".txt");
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QMap<QString, QList<QStringList>> DumpAll(DbConnection& db) {
+    QMap<QString, QList<QStringList>> tables;
+    for (const QString& table :
+         CreatedTables(SplitStatements(DemoSchemaDdl(db.SqlDialect().Kind())))) {
+        QList<QStringList> rows;
+        const auto rs = db.Open("Select * From " + table);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            QStringList row;
+            for (int i = 0; i < rs->FieldCount(); ++i)
+                if (rs->FieldAt(i).name.compare("ID", Qt::CaseInsensitive) != 0)
+                    row << rs->FieldAt(i).name + "=" + rs->Value(i).toString();
+            rows << row;
+        }
+        std::sort(rows.begin(), rows.end());
+        tables.insert(table, rows);
+    }
+    return tables;
 }

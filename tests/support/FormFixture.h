@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QMap>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -40,6 +41,10 @@ protected:
     std::unique_ptr<Minsert> form;
     std::unique_ptr<DbConnection> db;
 };
+
+// Every table of the demo schema, each row's values but the identity as
+// text, rows sorted, so that two databases can be compared.
+QMap<QString, QList<QStringList>> DumpAll(DbConnection& db);
 
 // The engines every form test runs on.
 #define INSTANTIATE_ON_ENGINES(suite) \
