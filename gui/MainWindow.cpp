@@ -531,6 +531,20 @@ void MainWindow::BuildStatusBar() {
     progress->setMinimumWidth(Px(3600));
     progress->hide();
     bar->addPermanentWidget(progress);
+    // The last Start on the connected database, taken back from its journal.
+    auto* undo = new QToolButton(bar);
+    undo->setObjectName("CUndo");
+    undo->setToolTip(
+        "Takes the last Start on this database back: deletes the records it added and gives "
+        "those it changed their values back");
+    undo->setAutoRaise(true);
+    bar->addPermanentWidget(undo);
+    connect(undo, &QToolButton::clicked, this,
+            [this] { Forward("CUndo_Click", [this] { form_.CUndo_Click(); }); });
+    syncers_.push_back([undo, &model = form_.CUndo] {
+        undo->setText(model.caption);
+        undo->setEnabled(model.enabled);
+    });
     // The verdict files Verify writes, at hand.
     auto* folder = new QToolButton(bar);
     folder->setObjectName("OpenExcelFolder");
@@ -567,12 +581,12 @@ void MainWindow::BuildStatusBar() {
 // password.
 void MainWindow::SetFocusOrder() {
     static const char* const kOrder[] = {
-        "TxtField(0)",     "TxtField(1)", "CSearch(2)",  "TxtField(2)",  "TxtField(3)",
-        "CboDriver",       "CConnect",    "TxtField(4)", "LCombo(0)",    "TxtField(5)",
-        "LCombo(1)",       "SC(1)",       "CSave",       "CVerify",      "CStart",
-        "CClose",          "CSearch(0)",  "SC(0)",       "ResultTabBar", "SheetPreview",
-        "SC(2)",           "CSearch(1)",  "TxtField(7)", "TxtField(8)",  "TxtField(9)",
-        "OpenExcelFolder", "About"};
+        "TxtField(0)", "TxtField(1)",     "CSearch(2)",  "TxtField(2)",  "TxtField(3)",
+        "CboDriver",   "CConnect",        "TxtField(4)", "LCombo(0)",    "TxtField(5)",
+        "LCombo(1)",   "SC(1)",           "CSave",       "CVerify",      "CStart",
+        "CClose",      "CSearch(0)",      "SC(0)",       "ResultTabBar", "SheetPreview",
+        "SC(2)",       "CSearch(1)",      "TxtField(7)", "TxtField(8)",  "TxtField(9)",
+        "CUndo",       "OpenExcelFolder", "About"};
     QWidget* previous = nullptr;
     for (const char* name : kOrder) {
         QWidget* widget = Widget(name);

@@ -12,6 +12,7 @@
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTableView>
+#include <QToolButton>
 #include <array>
 #include <iterator>
 #include <utility>
@@ -621,6 +622,22 @@ TEST_F(MainWindowTest, AboutTheUserGuideAndAnEmptyCompanyListSayWhatTheyAre) {
     form.SC[Minsert::kCompanyList]->SetRows(1);
     window.Sync();
     EXPECT_FALSE(hint->isVisible());
+}
+
+// Undo Last Start waits in the status bar for a database: connected, it
+// asks the journals of that database, and says when none is left to take
+// back.
+TEST_F(MainWindowTest, UndoLastStartWorksOnTheConnectedDatabase) {
+    auto* undo = Find<QToolButton>("CUndo");
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(undo->text(), "Undo Last Start");
+    EXPECT_FALSE(undo->isEnabled());
+    ItemMapping({"Code"});
+    window.Sync();
+    ASSERT_TRUE(undo->isEnabled());
+    undo->click();
+    EXPECT_EQ(op.LastMessage(), "No Start on this database is left to take back.");
+    EXPECT_TRUE(op.errors.isEmpty());
 }
 
 // The mapping grid shows each sheet column's type as a word, and its
