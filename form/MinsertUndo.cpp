@@ -76,7 +76,7 @@ bool Minsert::TakeBack(const QString& run, bool force) {
         return false;
     }
     LblResult.caption = "Undone: " + Records(outcome.deleted) + " deleted, " +
-                        Records(outcome.restored) + " given back their values.";
+                        Records(outcome.restored) + " restored.";
     if (!outcome.conflicts.isEmpty())
         LblResult.caption +=
             " Left as they are, changed since: " + Grouped(outcome.conflicts.size()) + ".";

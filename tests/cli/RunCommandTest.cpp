@@ -70,6 +70,10 @@ const QStringList kRejectedLines{"Total Line 4",
                                  "3\tDUPLICATEVALUE\tITEMCODE",
                                  "4\tSTRINGERROR\tITEMCODE"};
 
+QStringList Undo(const QStringList& more) {
+    return QStringList{"undo", "--home", "{home}", "--target", "{target}"} + more;
+}
+
 const Case kCases[] = {
     {"clean sheet", {{Run("verify", "Clean", kMapItems), kCleanTotals, 0, ""}}},
     {"clean import then again",
@@ -205,6 +209,21 @@ const Case kCases[] = {
        2,
        "Message: Match file items does not fit sheet Other: refused by --strict-match !!!"},
       {Run("verify", "Clean", {"--match", "items", "--strict-match"}), kCleanTotals, 0, ""}}},
+    {"undo takes the last Start back once, asking first",
+     {{Run("import", "Clean", kMapItems + QStringList{"--yes"}),
+       kCleanTotals + QStringList{"Inserted 2", "Updated 0", "Skipped 0"}, 0, ""},
+      {Undo({"--list", "some.journal"}), {}, 2, "give --list or a journal, not both"},
+      {Undo({}),
+       {},
+       2,
+       "It added 4 records, which are deleted; it changed 0 records, which "
+       "get their values back. No (give --yes to answer Yes)"},
+      {Undo({"nothing.journal", "--yes"}),
+       {},
+       2,
+       "No Start of this database has the journal nothing.journal."},
+      {Undo({"--yes"}), {}, 0, "Undone: 4 records deleted, 0 records restored."},
+      {Undo({"--yes"}), {}, 2, "No Start on this database is left to take back."}}},
     {"--summary json",
      {{Run("verify", "Rejected", kMapItems + QStringList{"--summary", "json"}),
        {R"({"errors":3,"ok":1,"rejected":[)"

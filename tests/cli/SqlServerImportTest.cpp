@@ -53,17 +53,22 @@ protected:
         workbook = home + "/EXCEL/Book.xls";
     }
 
-    Output Import(const TdsCapture& server, const QStringList& more,
-                  const QString& password = "plain") {
+    // Runs the command on the endpoint's database "till" as sa.
+    Output Run(const QString& command, const TdsCapture& server, const QStringList& more,
+               const QString& password = "plain") {
         QProcess process;
-        process.start(
-            QString(XLSLOAD_BINARY_DIR) + "/cli/xlsload",
-            QStringList{"import", "--home", home, "--server", server.Server(), "--database", "till",
-                        "--user", "sa", "--password", password, "--workbook", workbook, "--yes"} +
-                more);
+        process.start(QString(XLSLOAD_BINARY_DIR) + "/cli/xlsload",
+                      QStringList{command, "--home", home, "--server", server.Server(),
+                                  "--database", "till", "--user", "sa", "--password", password} +
+                          more);
         EXPECT_TRUE(process.waitForFinished(120000));
         return {QString::fromUtf8(process.readAllStandardOutput()),
                 QString::fromUtf8(process.readAllStandardError()), process.exitCode()};
+    }
+
+    Output Import(const TdsCapture& server, const QStringList& more,
+                  const QString& password = "plain") {
+        return Run("import", server, QStringList{"--workbook", workbook, "--yes"} + more, password);
     }
 
     // Three members imported through the server, every one of them written.
@@ -345,6 +350,45 @@ TEST_F(SqlServerImport, ASetTheServerRolledBackFallsBackToRecordsInTransactions)
     EXPECT_GT(after.lastIndexOf("TM_COMMIT_XACT"), after.lastIndexOf("RPC sp_execute"))
         << log.toStdString();
     EXPECT_FALSE(after.contains("ERROR 3902")) << log.toStdString();
+}
+
+// Each Start on the server keeps a journal: undo gives back the values the
+// last one replaced, in one transaction; an undo the server refuses changes
+// nothing, and its Start stays to be taken back.
+TEST_F(SqlServerImport, UndoGivesBackWhatTheLastStartReplaced) {
+    const QString dump = dir.filePath("store.json");
+    TdsCapture server({"--dump", dump});
+    ASSERT_TRUE(server.Listening());
+    ImportThreeMembers(server);
+    WriteWorkbook(workbook, {{"Members", {{"No", "Name"}, {"M1", "Ann renamed"}, {"M2", "Bob"}}}});
+    ASSERT_EQ(Import(server, kMembers).exitCode, 0);
+    const auto names = [&] {
+        QStringList names;
+        for (const QJsonValue& m : StoredTables(server, dump)["CLUB_MT_MEMBER"].toArray())
+            names << m["MEMBERNAME"].toString();
+        return names;
+    };
+    ASSERT_EQ(names(), (QStringList{"Ann renamed", "Bob", "Cy"}));
+    EXPECT_EQ(Run("undo", server, {"--list"}).out.count('\n'), 2);
+
+    const Output undone = Run("undo", server, {"--yes"});
+    EXPECT_EQ(undone.exitCode, 0) << undone.err.toStdString();
+    EXPECT_TRUE(undone.err.contains("Undone: 0 records deleted, 1 record restored."))
+        << undone.err.toStdString();
+    EXPECT_EQ(names(), (QStringList{"Ann", "Bob", "Cy"}));
+    EXPECT_TRUE(server.Log().contains(
+        "Update [CLUB_MT_MEMBER] Set [MEMBERNAME] = @P1 Where [MEMBERCODE] = @P2"))
+        << server.Log().toStdString();
+
+    // The endpoint runs no Delete: the server's refusal rolls the undo back.
+    const Output refused = Run("undo", server, {"--yes"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(server.Log().contains("Delete From [CLUB_MT_MEMBER] Where [MEMBERCODE] = @P1"));
+    EXPECT_EQ(names(), (QStringList{"Ann", "Bob", "Cy"}));
+    const QStringList runs = Run("undo", server, {"--list"}).out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(runs.size(), 2);  // the latest first, taken back; the first still standing
+    EXPECT_FALSE(runs[0].endsWith('\t')) << runs[0].toStdString();
+    EXPECT_TRUE(runs[1].endsWith('\t')) << runs[1].toStdString();
 }
 
 TEST_F(SqlServerImport, ABillOfMaterialImportsBesideARowVersionColumn) {
