@@ -7,12 +7,11 @@
 // date and a long remark a row, a few rejected rows of each kind) unless it
 // exists, empties the demo tables in TARGET, then times Verify, Start with
 // new items, and Start again (every item updated), with the sheet written
-// as a set; then Start with new items one record at a time beside it (not
-// with --set-only, for a server far enough away that it would take an
-// hour), and the statements each sent per 1,000 records. Prints one line a
-// step with records per second. On an SQLite target it then times Start on
-// tables without their secondary indexes, and, on the same workbook, the
-// whole `xlsload verify` and `xlsload import` commands into a fresh
+// as a set; Start again with its journal and without, side by side; then Start with new items one
+// record at a time beside it (not with --set-only, for a server far enough away that it would take
+// an hour), and the statements each sent per 1,000 records. Prints one line a step with records per
+// second. On an SQLite target it then times Start on tables without their secondary indexes, and,
+// on the same workbook, the whole `xlsload verify` and `xlsload import` commands into a fresh
 // database, and beside them pandas read_excel plus to_sql
 // (bench/pandas_baseline.py), five rounds in turn, printing medians.
 #include <QCoreApplication>
@@ -134,6 +133,35 @@ void DropSecondaryIndexes(const QString& target) {
     for (const QString& name : names) db->Execute("Drop Index " + name);
 }
 
+// Start again over the stored sheet, with its journal and without, rounds
+// taken in turn: first as it is (every record updated, none changed), then
+// with every stored price raised first, so that the journal keeps every
+// item and its PLU. Prints the medians and what the journal costs.
+void JournalCost(Minsert& form, RecordingOperator& op, int rows, int good) {
+    const auto time = [&](bool journal, bool changed) {
+        if (changed)
+            for (const char* table : {"MT_ITEM", "MT_PLU"})
+                form.SqlConnection->Execute(
+                    QString("Update %1 Set UNITPRICE = UNITPRICE + 1").arg(table));
+        form.KeepStartJournal = journal;
+        op.yesNoAnswers = {true};
+        return Seconds([&] { form.CStart_Click(); });
+    };
+    for (const bool changed : {false, true}) {
+        std::vector<double> with, without;
+        for (int round = 0; round < kCommandRounds; ++round) {
+            with.push_back(time(true, changed));
+            without.push_back(time(false, changed));
+        }
+        Report(changed ? "all changed, journal" : "updates, journal", rows, good, Median(with));
+        Report(changed ? "all changed, none" : "updates, no journal", rows, good, Median(without));
+        std::printf("the journal costs Start %+.0f%%%s (medians of %d rounds)\n",
+                    (Median(with) / Median(without) - 1) * 100,
+                    changed ? " where every record changes" : "", kCommandRounds);
+    }
+    form.KeepStartJournal = true;
+}
+
 // Start with new items on fresh tables; answers the seconds and the
 // statements sent.
 QPair<double, int> TimeNewItems(Minsert& form, const QString& target, bool asSet,
@@ -167,6 +195,7 @@ void Run(const QString& dir, const QString& target, int rows, bool setOnly) {
     op.yesNoAnswers = {true, true};
     Report("import (new items)", rows, good, Seconds([&] { form.CStart_Click(); }));
     Report("import (updates)", rows, good, Seconds([&] { form.CStart_Click(); }));
+    JournalCost(form, op, rows, good);
     op.yesNoAnswers = {true, true, true, true};
     const auto [setSeconds, setStatements] = TimeNewItems(form, target, true);
     Report("new items, as a set", rows, good, setSeconds);

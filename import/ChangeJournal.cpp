@@ -8,6 +8,7 @@
 #include "base/Recordset.h"
 #include "base/ValueText.h"
 #include "database/DbConnection.h"
+#include "import/EngineChangeJournal.h"
 
 namespace {
 
@@ -127,27 +128,56 @@ QHash<QString, StoredRecord> ReadRecords(DbConnection& db, const QString& table,
 void ChangeJournal::Watch(const QString& table, const QStringList& keyColumns,
                           const QStringList& by, const QVector<QVariantList>& values) {
     if (values.isEmpty()) return;
-    if (!tables_.contains(table)) {
-        tables_.insert(table, Images{keyColumns, {}, {}, {}, {}});
-        tableOrder_ << table;
-    }
     WatchSet fresh{table, keyColumns, by, {}};
-    for (const QVariantList& v : values)
-        if (!watched_.contains(WatchText(table, by, v))) {
-            watched_.insert(WatchText(table, by, v));
-            fresh.values << v;
-        }
+    for (const QVariantList& v : values) {
+        const QString text = WatchText(table, by, v);
+        if (watched_.contains(text)) continue;
+        watched_.insert(text);
+        fresh.values << v;
+    }
     if (!fresh.values.isEmpty()) beforePending_ << fresh;
     afterPending_ << WatchSet{table, keyColumns, by, values};
 }
 
-void ChangeJournal::ReadBefore() { Read(beforePending_, true); }
+namespace {
 
-void ChangeJournal::ReadAfter() { Read(afterPending_, false); }
+// Keeps both readings of every record in the program: for engines whose
+// statements the program keeps to those it must send anyway.
+class ClientChangeJournal : public ChangeJournal {
+public:
+    explicit ClientChangeJournal(DbConnection& db) : db_(db) {}
+    void ReadBefore() override { Read(beforePending_, true); }
+    void ReadAfter() override { Read(afterPending_, false); }
+    JournalChanges TakeChanges() override;
 
-void ChangeJournal::Read(QList<WatchSet>& pending, bool before) {
+private:
+    struct Images {
+        QStringList keyColumns;
+        QHash<QString, StoredRecord> before;
+        QHash<QString, StoredRecord> after;
+        // The keys read after since the last take, in the order read.
+        QStringList dirtyOrder;
+        QSet<QString> dirty;
+    };
+    void Read(QList<WatchSet>& pending, bool before);
+    Images& ImagesOf(const WatchSet& w);
+
+    DbConnection& db_;
+    QHash<QString, Images> tables_;
+    QStringList tableOrder_;
+};
+
+ClientChangeJournal::Images& ClientChangeJournal::ImagesOf(const WatchSet& w) {
+    if (!tables_.contains(w.table)) {
+        tables_.insert(w.table, Images{w.keyColumns, {}, {}, {}, {}});
+        tableOrder_ << w.table;
+    }
+    return tables_[w.table];
+}
+
+void ClientChangeJournal::Read(QList<WatchSet>& pending, bool before) {
     for (const WatchSet& w : pending) {
-        Images& images = tables_[w.table];
+        Images& images = ImagesOf(w);
         const auto records = ReadRecords(db_, w.table, w.keyColumns, w.by, w.values);
         for (auto it = records.begin(); it != records.end(); ++it) {
             if (before) {
@@ -165,40 +195,52 @@ void ChangeJournal::Read(QList<WatchSet>& pending, bool before) {
     pending.clear();
 }
 
-JournalChanges ChangeJournal::TakeChanges() {
+JournalChanges ClientChangeJournal::TakeChanges() {
     JournalChanges changes;
     for (const QString& table : tableOrder_) {
         Images& images = tables_[table];
         for (const QString& key : images.dirtyOrder) {
             const StoredRecord& after = images.after[key];
-            JournalEntry entry{table,
-                               JournalEntry::Kind::Added,
-                               images.keyColumns,
-                               QJsonDocument::fromJson(key.toUtf8()).array(),
-                               {},
-                               {},
-                               {}};
             const auto before = images.before.constFind(key);
-            if (before == images.before.cend()) {
-                entry.columns = after.columns;
-                entry.after = EncodeValues(after.values);
-            } else {
-                entry.kind = JournalEntry::Kind::Changed;
-                for (int i = 0; i < after.values.size(); ++i) {
-                    if (SameValue(after.values[i], before->values[i])) continue;
-                    entry.columns << after.columns[i];
-                    entry.before << EncodeValue(before->values[i]);
-                    entry.after << EncodeValue(after.values[i]);
-                }
-                if (entry.columns.isEmpty()) {
-                    changes.unchanged.append({table, key});
-                    continue;
-                }
-            }
-            changes.entries << entry;
+            const std::optional<JournalEntry> entry =
+                EntryOf(table, images.keyColumns, QJsonDocument::fromJson(key.toUtf8()).array(),
+                        before == images.before.cend() ? nullptr : &*before, after);
+            if (entry)
+                changes.entries << *entry;
+            else
+                changes.unchanged.append({table, key});
         }
         images.dirty.clear();
         images.dirtyOrder.clear();
     }
     return changes;
+}
+
+}  // namespace
+
+std::optional<JournalEntry> EntryOf(const QString& table, const QStringList& keyColumns,
+                                    const QJsonArray& key, const StoredRecord* before,
+                                    const StoredRecord& after) {
+    JournalEntry entry{table, JournalEntry::Kind::Added, keyColumns, key, {}, {}, {}};
+    if (!before) {
+        entry.columns = after.columns;
+        entry.after = EncodeValues(after.values);
+        return entry;
+    }
+    entry.kind = JournalEntry::Kind::Changed;
+    for (int i = 0; i < after.values.size(); ++i) {
+        if (SameValue(after.values[i], before->values[i])) continue;
+        entry.columns << after.columns[i];
+        entry.before << EncodeValue(before->values[i]);
+        entry.after << EncodeValue(after.values[i]);
+    }
+    if (entry.columns.isEmpty()) return std::nullopt;
+    return entry;
+}
+
+std::unique_ptr<ChangeJournal> MakeChangeJournal(DbConnection& db) {
+    // The SQL Server client sends only statements of known shapes.
+    if (db.SqlDialect().Kind() == Engine::SqlServer)
+        return std::make_unique<ClientChangeJournal>(db);
+    return std::make_unique<EngineChangeJournal>(db);
 }

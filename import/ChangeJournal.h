@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <memory>
+#include <optional>
 
 class DbConnection;
 
@@ -52,6 +54,11 @@ struct StoredRecord {
 QHash<QString, StoredRecord> ReadRecords(DbConnection& db, const QString& table,
                                          const QStringList& keyColumns, const QStringList& by,
                                          const QVector<QVariantList>& values);
+// The entry of a record read before (null when it was not stored) and
+// after; none when it is alike both times.
+std::optional<JournalEntry> EntryOf(const QString& table, const QStringList& keyColumns,
+                                    const QJsonArray& key, const StoredRecord* before,
+                                    const StoredRecord& after);
 // The text a record is known by in its table: its key values, encoded.
 QString KeyText(const QJsonArray& key);
 QJsonArray EncodeValues(const QVector<QVariant>& values);
@@ -62,7 +69,7 @@ QJsonArray EncodeValues(const QVector<QVariant>& values);
 // one it changed. Records read alike both times are left out.
 class ChangeJournal {
 public:
-    explicit ChangeJournal(DbConnection& db) : db_(db) {}
+    virtual ~ChangeJournal() = default;
 
     // The records of the table whose `by` columns hold one of the value
     // lists may be written; each is known by its key columns.
@@ -70,34 +77,28 @@ public:
                const QVector<QVariantList>& values);
     // Reads the records watched since, before any of them is written. A
     // record read before keeps its first reading.
-    void ReadBefore();
+    virtual void ReadBefore() = 0;
     // Reads the records watched since as they are now, once written.
-    void ReadAfter();
-    // What the records read after since the last take show, in the order
-    // they were first read.
-    JournalChanges TakeChanges();
+    virtual void ReadAfter() = 0;
+    // What the records read after since the last take show.
+    virtual JournalChanges TakeChanges() = 0;
 
-private:
+protected:
     struct WatchSet {
         QString table;
         QStringList keyColumns;
         QStringList by;
         QVector<QVariantList> values;
     };
-    struct Images {
-        QStringList keyColumns;
-        QHash<QString, StoredRecord> before;
-        QHash<QString, StoredRecord> after;
-        // The keys read after since the last take, in the order read.
-        QStringList dirtyOrder;
-        QSet<QString> dirty;
-    };
-    void Read(QList<WatchSet>& pending, bool before);
-
-    DbConnection& db_;
+    // Value lists not read before yet, each once; and every list watched
+    // since the last reading after.
     QList<WatchSet> beforePending_;
     QList<WatchSet> afterPending_;
+
+private:
     QSet<QString> watched_;  // table, by columns and values already read before
-    QHash<QString, Images> tables_;
-    QStringList tableOrder_;
 };
+
+// The journal for the connection's engine: one that compares the records in
+// the engine where it can, so that only what changed comes to the program.
+std::unique_ptr<ChangeJournal> MakeChangeJournal(DbConnection& db);

@@ -99,15 +99,15 @@ InsertCounts WriteRecordByRecord(Connection& excel, DbConnection& db, const Inse
     if (in.journal && !written)
         throw AppError(ErrorNumber::InvalidArgument,
                        "The key columns of " + in.table + " must be mapped to write it.");
-    ChangeJournal changes(db);
+    const auto changes = MakeChangeJournal(db);
     // Runs a group's writing in its transaction, its journal entries with it.
     const auto inGroup = [&](const std::function<void()>& write) {
         RunJournaled(in.journal, [&] {
             db.RunInTransaction([&] {
                 write();
                 if (!in.journal) return;
-                changes.ReadAfter();
-                in.journal->Put(changes.TakeChanges());
+                changes->ReadAfter();
+                in.journal->Put(changes->TakeChanges());
             });
         });
     };
@@ -151,7 +151,7 @@ InsertCounts WriteRecordByRecord(Connection& excel, DbConnection& db, const Inse
     while (!sheet->Eof() && !stopped) {
         const int first = sheet->AbsolutePosition();
         if (in.journal)
-            WatchRecords(changes, *written, in, db, *sheet, setupCodes, rejected, groupSize);
+            WatchRecords(*changes, *written, in, db, *sheet, setupCodes, rejected, groupSize);
         try {
             inGroup([&] { add(writeRecords(groupSize)); });
         } catch (const RecordFailure& failure) {

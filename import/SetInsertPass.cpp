@@ -135,7 +135,7 @@ std::optional<InsertCounts> RunSetInsertPass(Connection& excel, DbConnection& db
     QStringList names;
     for (const Field& column : columns) names << column.name;
     const bool ran = RanToEnd(db, in.journal, [&] {
-        ChangeJournal changes(db);
+        const auto changes = MakeChangeJournal(db);
         // An item's PLUs are found by its code.
         StagedRows staged(db, in.table, columns, keys,
                           in.table == Table::kItem ? QStringList{"ITEMCODE"} : QStringList{});
@@ -155,8 +155,9 @@ std::optional<InsertCounts> RunSetInsertPass(Connection& excel, DbConnection& db
             // Before any of the batch is written: new rows and companion
             // records may go to their tables as they are staged.
             if (in.journal) {
-                WatchWrittenRecords(changes, in.table, names, keys, batch->rows, batch->companions);
-                changes.ReadBefore();
+                WatchWrittenRecords(*changes, in.table, names, keys, batch->rows,
+                                    batch->companions);
+                changes->ReadBefore();
             }
             companions.Stage(batch->companions);
             stagedRows += int(batch->rows.size());
@@ -188,8 +189,8 @@ std::optional<InsertCounts> RunSetInsertPass(Connection& excel, DbConnection& db
         }
         if (in.journal) {
             step("Keeping the journal...");
-            changes.ReadAfter();
-            in.journal->Put(changes.TakeChanges());
+            changes->ReadAfter();
+            in.journal->Put(changes->TakeChanges());
         }
         step("Committing...");
     });

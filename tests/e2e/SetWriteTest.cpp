@@ -292,7 +292,8 @@ TEST_P(SetWriteTest, ALongSheetOverStoredItemsGoesAsASet) {
 }
 
 // A sheet of several hundred new items with their PLUs goes in a few dozen
-// statements at most; one by one it takes five a record, 3,000 here.
+// statements at most, the journal's readings of the items and PLUs among
+// them; one by one it takes five a record, 3,000 here.
 TEST_P(SetWriteTest, AWholeSheetGoesInAHandfulOfStatements) {
     QList<QVariantList> rows{{"Code", "Name", "Plu", "Desc", "Price", "When"}};
     for (int i = 1; i <= 600; ++i)
@@ -305,7 +306,7 @@ TEST_P(SetWriteTest, AWholeSheetGoesInAHandfulOfStatements) {
     const int before = form->SqlConnection->StatementCount();
     form->CStart_Click();
     EXPECT_EQ(form->InsertTotals.inserted, 600);
-    EXPECT_LE(form->SqlConnection->StatementCount() - before, 30);
+    EXPECT_LE(form->SqlConnection->StatementCount() - before, 50);
     EXPECT_EQ(Query("Select Count(*) From MT_PLU"), (QList<QStringList>{{"600"}}));
     // New records are numbered in the sheet's order.
     QList<QStringList> inSheetOrder;
@@ -322,9 +323,9 @@ TEST_P(SetWriteTest, AWholeSheetGoesInAHandfulOfStatements) {
                            "Committing...", ""}));
 }
 
-// Thirty bills of ten lines each go in a handful of statements too: the
-// headers, the lines and the costs of all of them together. One by one
-// each line takes seven, over 2,100 here.
+// Thirty bills of ten lines each go in a few dozen statements too: the
+// headers, the lines, the costs and the journal of all of them together.
+// One by one each line takes seven, over 2,100 here.
 TEST_P(SetWriteTest, ABillOfMaterialSheetGoesInAHandfulOfStatements) {
     db->Execute(kComponents);
     QList<QVariantList> rows{{"Group", "Item", "Type", "Comp", "Qty"}};
@@ -339,7 +340,7 @@ TEST_P(SetWriteTest, ABillOfMaterialSheetGoesInAHandfulOfStatements) {
     form->CStart_Click();
     EXPECT_TRUE(op.notices.isEmpty()) << op.notices.value(0).toStdString();
     EXPECT_EQ(form->InsertTotals.inserted, 300);
-    EXPECT_LE(form->SqlConnection->StatementCount() - before, 30);
+    EXPECT_LE(form->SqlConnection->StatementCount() - before, 50);
     // C1 to C3 of each bill are priced: 1.5 + 2 * 0.25 + 3 * 2.
     EXPECT_EQ(Query("Select Count(*) From INVT_MT_BOMMASTER Where TOTALBOMCOST = 8"),
               (QList<QStringList>{{"30"}}));

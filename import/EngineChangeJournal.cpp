@@ -1,0 +1,231 @@
+#include "import/EngineChangeJournal.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <algorithm>
+
+#include "base/AppError.h"
+#include "base/Recordset.h"
+#include "database/DbConnection.h"
+#include "database/TableShape.h"
+
+namespace {
+
+// Values a statement binds: under what any engine takes in one request.
+constexpr int kParamsPerStatement = 2000;
+// Rows one statement adds to a table of watched values.
+constexpr int kRowsPerInsert = 500;
+
+bool IsIdentity(const QString& column) { return column.compare("ID", Qt::CaseInsensitive) == 0; }
+
+QStringList Qualified(const Dialect& d, const QString& alias, const QStringList& columns) {
+    QStringList list;
+    for (const QString& c : columns) list << alias + "." + d.Quote(c);
+    return list;
+}
+
+// "A.k = B.k And ..." over the columns.
+QString Equal(const Dialect& d, const QString& a, const QString& b, const QStringList& columns) {
+    QStringList terms;
+    for (const QString& c : columns) terms << a + "." + d.Quote(c) + " = " + b + "." + d.Quote(c);
+    return terms.join(" And ");
+}
+
+// Whether a column's value differs between the two records, a null
+// differing from any value and alike another null.
+QString Differs(const Dialect& d, const QStringList& columns) {
+    QStringList terms;
+    for (const QString& c : columns) {
+        const QString t = "T." + d.Quote(c);
+        const QString b = "B." + d.Quote(c);
+        terms << "(" + t + " <> " + b + " Or (" + t + " Is Null And " + b + " Is Not Null) Or (" +
+                     t + " Is Not Null And " + b + " Is Null))";
+    }
+    return terms.isEmpty() ? "1 = 0" : terms.join(" Or ");
+}
+
+// "T.a In (?, ...)" or "(T.a = ? And T.b = ?) Or ...", for lists value lists.
+QString AnyOf(const Dialect& d, const QStringList& by, int lists) {
+    if (by.size() == 1)
+        return "T." + d.Quote(by[0]) + " In (" + QStringList(lists, "?").join(", ") + ")";
+    QStringList terms;
+    for (const QString& c : by) terms << "T." + d.Quote(c) + " = ?";
+    return "(" + QStringList(lists, "(" + terms.join(" And ") + ")").join(" Or ") + ")";
+}
+
+// Runs statement for each run of the value lists that fits a statement.
+void InRuns(const QVector<QVariantList>& values, int perList, int maxLists,
+            const std::function<void(int lists, const QVariantList& params)>& statement) {
+    const int per = std::max(1, std::min(maxLists, kParamsPerStatement / std::max(1, perList)));
+    for (qsizetype first = 0; first < values.size(); first += per) {
+        const int lists = int(std::min<qsizetype>(per, values.size() - first));
+        QVariantList params;
+        params.reserve(lists * perList);
+        for (int i = 0; i < lists; ++i) params += values[first + i];
+        statement(lists, params);
+    }
+}
+
+}  // namespace
+
+EngineChangeJournal::EngineChangeJournal(DbConnection& db) : db_(db) {}
+
+EngineChangeJournal::~EngineChangeJournal() {
+    // Temporary tables end with the session anyway; where the transaction
+    // that made them was rolled back they are gone already.
+    for (const QString& name : made_) {
+        try {
+            db_.Execute("Drop Table " + name);
+        } catch (const AppError&) {
+        }
+    }
+}
+
+QString EngineChangeJournal::MakeTable(const QString& table, const QStringList& columns,
+                                       const QStringList& findBy, bool grouped) {
+    static int counter = 0;
+    const Dialect& d = db_.SqlDialect();
+    const QString name = QString("xl_journal%1").arg(++counter);
+    QStringList items;
+    if (d.Kind() == Engine::SQLite) {
+        // A copy made by a select declares its columns by affinity (a date
+        // column as NUM), which reading them back would convert by: the
+        // table's own declared types are kept instead.
+        QHash<QString, QString> types;
+        const auto info = db_.Open("Select name, type From pragma_table_info(?)", {table});
+        for (; !info->Eof(); info->MoveNext())
+            types.insert(info->Value(0).toString().toUpper(), info->Value(1).toString());
+        for (const QString& c : columns) items << d.Quote(c) + " " + types.value(c.toUpper());
+        if (grouped) items << "xl_group Integer";
+        db_.Execute("Create Temp Table " + name + " (" + items.join(", ") + ")");
+    } else {
+        for (const QString& c : columns) items << d.Quote(c);
+        if (grouped) items << "Cast(0 As Integer) As xl_group";
+        db_.Execute(d.CreateEmptyCopy(name, items.join(", "), d.Quote(table)));
+    }
+    made_ << name;
+    // Records are found in it by these columns, one by one.
+    QStringList indexed;
+    for (const QString& c : findBy) indexed << d.Quote(c);
+    if (grouped) indexed << "xl_group";
+    db_.Execute("Create Index " + name + "_by On " + name + " (" + indexed.join(", ") + ")");
+    return name;
+}
+
+EngineChangeJournal::Watched& EngineChangeJournal::WatchedOf(const WatchSet& w) {
+    for (Watched& t : tables_)
+        if (t.table == w.table) return t;
+    const auto empty =
+        db_.Open("Select * From " + db_.SqlDialect().Quote(w.table) + " Where 1 = 0");
+    QStringList columns;
+    for (const Field& f : empty->Fields())
+        if (!IsIdentity(f.name)) columns << f.name;
+    for (const QString& key : w.keyColumns)
+        if (IndexOfColumn(columns, key) < 0)
+            throw AppError(ErrorNumber::InvalidArgument,
+                           "The journal cannot find the key " + key + " in " + w.table);
+    tables_.push_back(
+        {w.table, w.keyColumns, columns, MakeTable(w.table, columns, w.keyColumns, false), {}});
+    return tables_.back();
+}
+
+const EngineChangeJournal::Scope& EngineChangeJournal::ScopeOf(Watched& t, const QStringList& by) {
+    for (const Scope& s : t.scopes)
+        if (s.by == by) return s;
+    t.scopes.append({by, MakeTable(t.table, by, by, true)});
+    return t.scopes.back();
+}
+
+void EngineChangeJournal::ReadBefore() {
+    const Dialect& d = db_.SqlDialect();
+    for (const WatchSet& w : beforePending_) {
+        Watched& t = WatchedOf(w);
+        const QString columns = Qualified(d, "T", t.columns).join(", ");
+        InRuns(w.values, int(w.by.size()), kParamsPerStatement,
+               [&](int lists, const QVariantList& params) {
+                   db_.Execute("Insert Into " + t.before + " Select " + columns + " From " +
+                                   d.Quote(t.table) + " As T Where " + AnyOf(d, w.by, lists) +
+                                   " And Not Exists (Select 1 From " + t.before + " As B Where " +
+                                   Equal(d, "B", "T", t.keyColumns) + ")",
+                               params);
+               });
+    }
+    beforePending_.clear();
+}
+
+void EngineChangeJournal::ReadAfter() {
+    ++group_;
+    const Dialect& d = db_.SqlDialect();
+    for (const WatchSet& w : afterPending_) {
+        Watched& t = WatchedOf(w);
+        const Scope& scope = ScopeOf(t, w.by);
+        QStringList names;
+        for (const QString& c : w.by) names << d.Quote(c);
+        names << "xl_group";
+        const QString row = "(" + QStringList(w.by.size() + 1, "?").join(", ") + ")";
+        QVector<QVariantList> rows;
+        rows.reserve(w.values.size());
+        for (const QVariantList& v : w.values) rows << v + QVariantList{group_};
+        InRuns(rows, int(w.by.size()) + 1, kRowsPerInsert,
+               [&](int lists, const QVariantList& params) {
+                   db_.Execute("Insert Into " + scope.name + " (" + names.join(", ") + ") Values " +
+                                   QStringList(lists, row).join(", "),
+                               params);
+               });
+        t.readAfter = true;
+    }
+    afterPending_.clear();
+}
+
+JournalChanges EngineChangeJournal::TakeChanges() {
+    const Dialect& d = db_.SqlDialect();
+    JournalChanges changes;
+    for (Watched& t : tables_) {
+        if (!t.readAfter) continue;
+        t.readAfter = false;
+        // The records some value of this reading finds.
+        QStringList found;
+        QVariantList groups;
+        for (const Scope& s : t.scopes) {
+            found << "Exists (Select 1 From " + s.name + " As S Where S.xl_group = ? And " +
+                         Equal(d, "S", "T", s.by) + ")";
+            groups << group_;
+        }
+        const QString inReading = "(" + found.join(" Or ") + ")";
+        QVector<int> keyAt;
+        for (const QString& key : t.keyColumns) keyAt << IndexOfColumn(t.columns, key);
+        const auto add = [&](const Recordset::Row& row, bool changed) {
+            const int n = int(t.columns.size());
+            const StoredRecord after{t.columns, row.mid(0, n)};
+            const StoredRecord before{t.columns, changed ? row.mid(n, n) : Recordset::Row()};
+            QJsonArray key;
+            for (int i : keyAt) key << EncodeValue(after.values[i]);
+            if (auto entry =
+                    EntryOf(t.table, t.keyColumns, key, changed ? &before : nullptr, after))
+                changes.entries << *entry;
+        };
+        const QString tColumns = Qualified(d, "T", t.columns).join(", ");
+        const auto changed =
+            db_.Open("Select " + tColumns + ", " + Qualified(d, "B", t.columns).join(", ") +
+                         " From " + d.Quote(t.table) + " As T Inner Join " + t.before +
+                         " As B On " + Equal(d, "B", "T", t.keyColumns) + " Where " + inReading +
+                         " And (" + Differs(d, t.columns) + ")",
+                     groups);
+        for (; !changed->Eof(); changed->MoveNext()) {
+            Recordset::Row row;
+            for (int i = 0; i < changed->FieldCount(); ++i) row << changed->Value(i);
+            add(row, true);
+        }
+        const auto added =
+            db_.Open("Select " + tColumns + " From " + d.Quote(t.table) + " As T Where " +
+                         inReading + " And Not Exists (Select 1 From " + t.before + " As B Where " +
+                         Equal(d, "B", "T", t.keyColumns) + ")",
+                     groups);
+        for (; !added->Eof(); added->MoveNext()) {
+            Recordset::Row row;
+            for (int i = 0; i < added->FieldCount(); ++i) row << added->Value(i);
+            add(row, false);
+        }
+    }
+    return changes;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <list>
+
+#include "import/ChangeJournal.h"
+
+// Keeps the first reading of each watched record in a temporary table on
+// the target, copied there by the engine, and the values watched in others;
+// the engine then compares the records with their first reading, so that
+// only records added or changed come to the program: a sheet written over
+// itself costs a few statements, not a second copy of every record.
+class EngineChangeJournal : public ChangeJournal {
+public:
+    explicit EngineChangeJournal(DbConnection& db);
+    ~EngineChangeJournal() override;
+    EngineChangeJournal(const EngineChangeJournal&) = delete;
+    EngineChangeJournal& operator=(const EngineChangeJournal&) = delete;
+
+    void ReadBefore() override;
+    void ReadAfter() override;
+    JournalChanges TakeChanges() override;
+
+private:
+    // The values watched of some columns of a table, by group of reading.
+    struct Scope {
+        QStringList by;
+        QString name;
+    };
+    struct Watched {
+        QString table;
+        QStringList keyColumns;
+        QStringList columns;  // every column but the identity
+        QString before;       // the records' first readings
+        QList<Scope> scopes;
+        bool readAfter = false;  // since the last take
+    };
+    Watched& WatchedOf(const WatchSet& w);
+    const Scope& ScopeOf(Watched& t, const QStringList& by);
+    // A temporary table of the table's columns, found by findBy, and
+    // numbered by reading where grouped.
+    QString MakeTable(const QString& table, const QStringList& columns, const QStringList& findBy,
+                      bool grouped);
+
+    DbConnection& db_;
+    std::list<Watched> tables_;
+    QStringList made_;  // the temporary tables, dropped with the journal
+    int group_ = 0;     // of the last reading after
+};
