@@ -14,8 +14,7 @@ const QList<Command>& Commands() {
         {"verify", "verify [OPTIONS]         run Verify; print the totals and the bad rows",
          RunVerify},
         {"import", "import [OPTIONS]         run Verify, then Start", RunImport},
-        {"undo", "undo [OPTIONS] [--list | JOURNAL]  take back the last Start on the database",
-         RunUndo},
+        {"undo", "undo [OPTIONS]           take back the last Start on the database", RunUndo},
     };
     return commands;
 }

@@ -44,6 +44,11 @@ void PrintUsage(QTextStream& out) {
         << OptionLine("--summary text|json", "the result as text lines or one JSON document")
         << OptionLine("--quiet", "no progress line on a terminal")
         << OptionLine("--timeout SECONDS", "how long a statement or a lock is waited for (60)")
+        << "\nOptions of undo:\n"
+        << OptionLine("the database options above", "--yes, --quiet and --timeout as above")
+        << OptionLine("--list", "the Starts journaled on the database, the latest first")
+        << OptionLine("JOURNAL", "take back that Start instead of the last standing")
+        << OptionLine("--force", "take back the rest where records were changed since")
         << "\nPasswords:\n"
         << "--password P, and a Pwd= in --target, can be read by every user of the machine\n"
         << "(ps, /proc/PID/cmdline). To keep the password off the command line, give\n"
