@@ -116,12 +116,23 @@ void JournalFile::RunInTransaction(const std::function<void()>& work) {
 void JournalFile::Put(const JournalChanges& changes) {
     for (const auto& [table, key] : changes.unchanged)
         db_->Execute("Delete From entry Where tbl = ? And key = ?", {table, key});
-    for (const JournalEntry& e : changes.entries)
+    // Entries go a few hundred a statement: a sheet of new items makes two
+    // a row, its items and their PLUs.
+    constexpr int kEntriesPerStatement = 200;
+    const QString row = "(?, ?, ?, ?, ?, ?, ?)";
+    for (qsizetype first = 0; first < changes.entries.size(); first += kEntriesPerStatement) {
+        const auto part = changes.entries.mid(first, kEntriesPerStatement);
+        QVariantList values;
+        values.reserve(part.size() * 7);
+        for (const JournalEntry& e : part)
+            values << e.table << Kind(e.kind) << Json(Strings(e.keyColumns)) << KeyText(e.key)
+                   << Json(Strings(e.columns)) << Json(e.before) << Json(e.after);
         db_->Execute(
             "Insert Or Replace Into entry (tbl, kind, keycolumns, key, columns, before, after) "
-            "Values (?, ?, ?, ?, ?, ?, ?)",
-            {e.table, Kind(e.kind), Json(Strings(e.keyColumns)), KeyText(e.key),
-             Json(Strings(e.columns)), Json(e.before), Json(e.after)});
+            "Values " +
+                QStringList(part.size(), row).join(", "),
+            values);
+    }
 }
 
 void JournalFile::Finish(int inserted, int updated) {

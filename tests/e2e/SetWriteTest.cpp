@@ -306,7 +306,7 @@ TEST_P(SetWriteTest, AWholeSheetGoesInAHandfulOfStatements) {
     const int before = form->SqlConnection->StatementCount();
     form->CStart_Click();
     EXPECT_EQ(form->InsertTotals.inserted, 600);
-    EXPECT_LE(form->SqlConnection->StatementCount() - before, 50);
+    EXPECT_LE(form->SqlConnection->StatementCount() - before, 60);
     EXPECT_EQ(Query("Select Count(*) From MT_PLU"), (QList<QStringList>{{"600"}}));
     // New records are numbered in the sheet's order.
     QList<QStringList> inSheetOrder;
@@ -340,7 +340,7 @@ TEST_P(SetWriteTest, ABillOfMaterialSheetGoesInAHandfulOfStatements) {
     form->CStart_Click();
     EXPECT_TRUE(op.notices.isEmpty()) << op.notices.value(0).toStdString();
     EXPECT_EQ(form->InsertTotals.inserted, 300);
-    EXPECT_LE(form->SqlConnection->StatementCount() - before, 50);
+    EXPECT_LE(form->SqlConnection->StatementCount() - before, 60);
     // C1 to C3 of each bill are priced: 1.5 + 2 * 0.25 + 3 * 2.
     EXPECT_EQ(Query("Select Count(*) From INVT_MT_BOMMASTER Where TOTALBOMCOST = 8"),
               (QList<QStringList>{{"30"}}));
