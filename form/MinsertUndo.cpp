@@ -66,7 +66,10 @@ bool Minsert::TakeBack(const QString& run, bool force) {
         op_.MsgBox("Action Cancel.", MsgIcon::Exclamation, "Message");
         return false;
     }
+    // What Verify found was of the records as they were: Start waits for
+    // another Verify, so that no rejected row goes in unchecked.
     ClearResults();
+    DisableStartUntilVerify();
     LastUndo = UndoRun(*SqlConnection, *named, force);
     const UndoOutcome& outcome = LastUndo;
     if (!outcome.done) {

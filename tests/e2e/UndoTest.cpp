@@ -211,6 +211,7 @@ TEST_P(UndoTest, AStartTakenBackIsNotTakenBackTwice) {
     Start(s, s.imports[0]);
     const QString run = QFileInfo(Runs()[0].path).fileName();
     ASSERT_TRUE(Undo(false, run));
+    EXPECT_FALSE(form->CStart.enabled);  // Verify again first
     const Tables undone = DumpAll(*db);
     EXPECT_FALSE(Undo(false, run));
     EXPECT_TRUE(op.LastMessage().contains("was taken back already"))
