@@ -1,6 +1,11 @@
 #include "import/WatchedRecords.h"
 
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+
 #include "base/AppError.h"
+#include "base/ValueText.h"
 #include "database/StagedRows.h"
 #include "database/TableShape.h"
 #include "import/ChangeJournal.h"
@@ -50,14 +55,28 @@ const QList<Related>& RelatedRecords() {
     return related;
 }
 
+QString ListText(const QVariantList& values) {
+    QStringList parts;
+    for (const QVariant& v : values) parts << ValueText(v);
+    return parts.join('\x1f');
+}
+
 }  // namespace
 
 void WatchWrittenRecords(ChangeJournal& journal, const QString& table, const QStringList& columns,
                          const QStringList& keys, const QVector<StagedRow>& rows,
                          const QList<CompanionRows>& companions) {
     journal.Watch(table, keys, keys, ValuesOf(columns, keys, rows));
-    for (const Related& r : RelatedRecords())
-        if (table == r.table) journal.Watch(r.other, r.key, r.by, ValuesOf(columns, r.from, rows));
+    // The values each related table is watched by, as text.
+    QHash<QString, QPair<QStringList, QSet<QString>>> relatedBy;
+    for (const Related& r : RelatedRecords()) {
+        if (table != r.table) continue;
+        const QVector<QVariantList> values = ValuesOf(columns, r.from, rows);
+        journal.Watch(r.other, r.key, r.by, values);
+        QSet<QString>& texts = relatedBy[r.other].second;
+        relatedBy[r.other].first = r.by;
+        for (const QVariantList& v : values) texts.insert(ListText(v));
+    }
     for (const CompanionRows& c : companions) {
         QVector<StagedRow> given;
         given.reserve(c.rows.size());
@@ -69,6 +88,17 @@ void WatchWrittenRecords(ChangeJournal& journal, const QString& table, const QSt
                 throw AppError(
                     ErrorNumber::InvalidArgument,
                     "A companion record of " + c.table + " is written without its key " + key);
+        // Companion records a related table's watch finds already (an
+        // item's new PLUs carry its code) are not read a second time.
+        const auto related = relatedBy.constFind(c.table);
+        if (related != relatedBy.cend()) {
+            const QVector<QVariantList> by = ValuesOf(c.columns, related->first, given);
+            if (by.size() == given.size() &&
+                std::all_of(by.begin(), by.end(), [&](const QVariantList& v) {
+                    return related->second.contains(ListText(v));
+                }))
+                continue;
+        }
         journal.Watch(c.table, c.keyColumns, c.keyColumns,
                       ValuesOf(c.columns, c.keyColumns, given));
     }
