@@ -223,8 +223,13 @@ std::optional<JournalEntry> EntryOf(const QString& table, const QStringList& key
                                     const StoredRecord& after) {
     JournalEntry entry{table, JournalEntry::Kind::Added, keyColumns, key, {}, {}, {}};
     if (!before) {
-        entry.columns = after.columns;
-        entry.after = EncodeValues(after.values);
+        // A new record's empty columns go without saying: undo finds them
+        // still empty or the record changed.
+        for (int i = 0; i < after.values.size(); ++i) {
+            if (after.values[i].isNull()) continue;
+            entry.columns << after.columns[i];
+            entry.after << EncodeValue(after.values[i]);
+        }
         return entry;
     }
     entry.kind = JournalEntry::Kind::Changed;

@@ -22,8 +22,9 @@ QVariant DecodeValue(const QJsonValue& value);
 bool SameValue(const QVariant& a, const QVariant& b);
 
 // One record a Start added, or changed: found by its key columns' stored
-// values. An added record keeps every column as Start left it; a changed
-// one only the columns whose value changed, before and after.
+// values. An added record keeps the columns Start left a value in, the
+// others empty; a changed one only the columns whose value changed, before
+// and after.
 struct JournalEntry {
     enum class Kind { Added, Changed };
     QString table;

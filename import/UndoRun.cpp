@@ -42,6 +42,13 @@ QString Changed(const JournalEntry& e, const StoredRecord* stored) {
             return e.columns[i] + " is now \"" + ValueText(stored->values[at]) +
                    "\", Start wrote \"" + ValueText(DecodeValue(e.after[i])) + "\"";
     }
+    // A record Start added had nothing in the columns it did not list.
+    if (e.kind == JournalEntry::Kind::Added)
+        for (int i = 0; i < stored->columns.size(); ++i)
+            if (!stored->values[i].isNull() && IndexOfColumn(e.columns, stored->columns[i]) < 0 &&
+                stored->columns[i].compare("ID", Qt::CaseInsensitive) != 0)
+                return stored->columns[i] + " is now \"" + ValueText(stored->values[i]) +
+                       "\", Start left it empty";
     return {};
 }
 

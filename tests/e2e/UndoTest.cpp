@@ -141,27 +141,32 @@ TEST_P(UndoTest, EachStartIsTakenBackToTheTablesBeforeIt) {
     }
 }
 
-// A record the Start wrote and someone changed since stops the undo before
-// anything changes, and is named; with force the rest is taken back, the
-// item's PLU too, and that record is left as it is.
+// Records the Start wrote and someone changed since (a price it wrote, a
+// column of a new PLU it left empty) stop the undo before anything
+// changes, and are named; with force the rest is taken back, the item's
+// PLU too, and those records are left as they are.
 TEST_P(UndoTest, ARecordChangedSinceStopsTheUndoUnlessForced) {
     const Scenario s = ThreeItems();
     const Tables fresh = DumpAll(*db);
     Start(s, s.imports[0]);
     db->Execute("Update MT_ITEM Set UNITPRICE = 9 Where ITEMCODE = 'I2'");
+    db->Execute("Update MT_PLU Set UOM = 'BOX' Where PLUCODE = '1002'");
     const Tables changed = DumpAll(*db);
     EXPECT_FALSE(Undo());
     EXPECT_EQ(DumpAll(*db), changed);
-    ASSERT_EQ(form->LastUndo.conflicts.size(), 1);
-    EXPECT_EQ(form->LastUndo.conflicts[0].table, "MT_ITEM");
-    EXPECT_EQ(form->LastUndo.conflicts[0].key, "I2");
-    EXPECT_TRUE(
-        op.LastMessage().startsWith("Nothing was taken back: 1 record this Start wrote "
-                                    "changed since."))
+    QStringList conflicts;
+    for (const UndoConflict& c : form->LastUndo.conflicts)
+        conflicts << c.table + " " + c.key + ": " + c.why;
+    conflicts.sort();
+    EXPECT_EQ(conflicts,
+              (QStringList{"MT_ITEM I2: UNITPRICE is now \"9\", Start wrote \"2\"",
+                           "MT_PLU 1002: UOM is now \"BOX\", Start left it empty"}));
+    EXPECT_TRUE(op.LastMessage().startsWith(
+        "Nothing was taken back: 2 records this Start wrote changed since."))
         << op.LastMessage().toStdString();
     ASSERT_TRUE(Undo(true));
     EXPECT_EQ(Query("Select ITEMCODE, UNITPRICE From MT_ITEM"), (QList<QStringList>{{"I2", "9"}}));
-    EXPECT_EQ(Query("Select Count(*) From MT_PLU"), (QList<QStringList>{{"0"}}));
+    EXPECT_EQ(Query("Select PLUCODE From MT_PLU"), (QList<QStringList>{{"1002"}}));
     EXPECT_NE(DumpAll(*db), fresh);
 }
 
