@@ -6,11 +6,8 @@
 #include "import/ChangeJournal.h"
 #include "mapping/Catalogue.h"
 
-namespace {
-
-// The rows' values of the columns, for rows that give them all.
-QVector<QVariantList> ValuesOf(const QStringList& columns, const QStringList& wanted,
-                               const QVector<StagedRow>& rows) {
+QVector<QVariantList> GivenValues(const QStringList& columns, const QStringList& wanted,
+                                  const QVector<StagedRow>& rows) {
     QVector<int> at;
     for (const QString& column : wanted) at << IndexOfColumn(columns, column);
     QVector<QVariantList> values;
@@ -28,15 +25,6 @@ QVector<QVariantList> ValuesOf(const QStringList& columns, const QStringList& wa
     return values;
 }
 
-// A record a rule copies into or rolls up, found from the written record.
-struct Related {
-    const char* table;  // the written table
-    const char* other;  // the table written by the rule
-    QStringList key;    // the other table's key
-    QStringList by;     // its columns that hold the written record's
-    QStringList from;   // the written record's columns
-};
-
 const QList<Related>& RelatedRecords() {
     static const QList<Related> related{
         {Table::kItem, Table::kPlu, {"PLUCODE"}, {"ITEMCODE"}, {"ITEMCODE"}},
@@ -50,26 +38,26 @@ const QList<Related>& RelatedRecords() {
     return related;
 }
 
-}  // namespace
+QVector<QVariantList> CompanionKeys(const CompanionRows& c) {
+    for (const QString& key : c.keyColumns)
+        if (IndexOfColumn(c.columns, key) < 0)
+            throw AppError(ErrorNumber::InvalidArgument, "A companion record of " + c.table +
+                                                             " is written without its key " + key);
+    QVector<StagedRow> given;
+    given.reserve(c.rows.size());
+    for (const QVariantList& row : c.rows)
+        given << StagedRow{QVector<QVariant>(row.begin(), row.end()),
+                           QVector<bool>(row.size(), true)};
+    return GivenValues(c.columns, c.keyColumns, given);
+}
 
 void WatchWrittenRecords(ChangeJournal& journal, const QString& table, const QStringList& columns,
                          const QStringList& keys, const QVector<StagedRow>& rows,
                          const QList<CompanionRows>& companions) {
-    journal.Watch(table, keys, keys, ValuesOf(columns, keys, rows));
+    journal.Watch(table, keys, keys, GivenValues(columns, keys, rows));
     for (const Related& r : RelatedRecords())
-        if (table == r.table) journal.Watch(r.other, r.key, r.by, ValuesOf(columns, r.from, rows));
-    for (const CompanionRows& c : companions) {
-        QVector<StagedRow> given;
-        given.reserve(c.rows.size());
-        for (const QVariantList& row : c.rows)
-            given << StagedRow{QVector<QVariant>(row.begin(), row.end()),
-                               QVector<bool>(row.size(), true)};
-        for (const QString& key : c.keyColumns)
-            if (IndexOfColumn(c.columns, key) < 0)
-                throw AppError(
-                    ErrorNumber::InvalidArgument,
-                    "A companion record of " + c.table + " is written without its key " + key);
-        journal.Watch(c.table, c.keyColumns, c.keyColumns,
-                      ValuesOf(c.columns, c.keyColumns, given));
-    }
+        if (table == r.table)
+            journal.Watch(r.other, r.key, r.by, GivenValues(columns, r.from, rows));
+    for (const CompanionRows& c : companions)
+        journal.Watch(c.table, c.keyColumns, c.keyColumns, CompanionKeys(c));
 }
