@@ -23,6 +23,7 @@ RunSummary SummarizeVerify(const Minsert& form) {
     summary.total = form.TxtField[Minsert::kTotalLines].text.toInt();
     summary.ok = form.TxtField[Minsert::kOkLines].text.toInt();
     summary.errors = form.TxtField[Minsert::kErrorLines].text.toInt();
+    if (form.VerifyForecast) summary.forecast = form.VerifyForecast->counts;
     QStringList columns;  // target column of each result-grid column
     const Grid& mapping = *form.SC[Minsert::kMappingGrid];
     for (int i = 0; i < mapping.Rows(); ++i)
@@ -68,6 +69,13 @@ QString SummaryJson(const RunSummary& summary) {
                      {"ok", summary.ok},
                      {"errors", summary.errors},
                      {"rejected", rejected}};
+    if (summary.forecast) {
+        json["new"] = summary.forecast->inserted;
+        json["update"] = summary.forecast->updated;
+        json["changes"] = summary.forecast->changes;
+        json["companionsNew"] = summary.forecast->companionsInserted;
+        json["companionsUpdated"] = summary.forecast->companionsUpdated;
+    }
     if (summary.counts) {
         json["inserted"] = summary.counts->inserted;
         json["updated"] = summary.counts->updated;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "import/InsertPass.h"
+#include "import/StartForecast.h"
 
 class Minsert;
 
@@ -20,6 +21,8 @@ struct RunSummary {
     int errors = 0;
     QList<Rejected> rejected;
     std::optional<InsertCounts> counts;  // import only, once Start has written
+    // What Verify foresaw Start would do, where it could tell.
+    std::optional<ForecastCounts> forecast;
 };
 
 // The totals and the rejected rows of the form's last Verify.
@@ -30,5 +33,7 @@ RunSummary SummarizeVerify(const Minsert& form);
 QString VerifyText(const RunSummary& summary);
 // "Inserted N", "Updated N", "Skipped N".
 QString CountsText(const InsertCounts& counts);
-// The whole summary as one JSON document on one line, for scripts.
+// The whole summary as one JSON document on one line, for scripts; what
+// Verify foresaw as "new", "update", "changes", "companionsNew" and
+// "companionsUpdated".
 QString SummaryJson(const RunSummary& summary);

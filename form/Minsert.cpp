@@ -184,6 +184,7 @@ void Minsert::ClearResults() {
     for (int t : {kTotalLines, kOkLines, kErrorLines}) TxtField[t].text.clear();
     LblResult.caption.clear();
     InsertNote.clear();
+    VerifyForecast.reset();
 }
 
 QString Minsert::ResultText() const {

@@ -12,6 +12,7 @@
 #include "form/ErrorReporter.h"
 #include "form/Operator.h"
 #include "import/InsertPass.h"
+#include "import/StartForecast.h"
 #include "import/UndoRun.h"
 #include "mapping/ColumnDiscovery.h"
 #include "validation/VerifyPass.h"
@@ -19,6 +20,7 @@
 class CompanyDirectory;
 class Connection;
 class DbConnection;
+class JournalFile;
 class SheetConnection;
 
 // The main window MINSERT without its widgets: every control as plain state
@@ -167,6 +169,9 @@ public:
     QString MatchNotApplied;
     // What the last verify pass found.
     VerifyTotals VerifyResult;
+    // What the last Verify foresaw Start would do; none where it could not
+    // tell (no database connected, a key column not mapped).
+    std::optional<StartForecast> VerifyForecast;
     // What the last insert pass wrote, and the record it was stopped at
     // (0 when it ran to the end).
     InsertCounts InsertTotals;
@@ -305,6 +310,15 @@ private:
         Minsert& form_;
     };
     bool TakeBack(const QString& run, bool force);
+    // What Start reads: the current table, sheet, mapping and rules, the
+    // rows the last Verify rejected, and where to keep its journal (none).
+    InsertInput StartInput(JournalFile* journal);
+    // home/EXCEL/<workbook>_Migrate_: the verdict files' and the changes
+    // file's names are this and their verdict.
+    QString VerdictPathPrefix() const;
+    // Foresees what Start would do with the rows Verify accepted and writes
+    // the changes file beside the verdict files.
+    void ForeseeStartOfVerify();
     // The results line after Start: counts and the verdict files.
     QString ResultText() const;
 

@@ -8,6 +8,21 @@
 #include "import/JournalFile.h"
 #include "import/SetInsertPass.h"
 
+InsertInput Minsert::StartInput(JournalFile* journal) {
+    return {TABLENAME.text,
+            LCombo[kSheetList].Text(),
+            home_,
+            SelectLists{SheetSelectListBom, SheetSelectList, TargetSelectList},
+            {PRIMARYFIELD[0].text, PRIMARYFIELD[1].text, PRIMARYFIELD[2].text},
+            *SC[kMustDefaultList],
+            DefaultFieldList,
+            DefaultFieldCount,
+            *SC[kResultGrid],
+            reporter_.Now()().date(),
+            WriteSheetAsSet,
+            journal};
+}
+
 void Minsert::InsertData() {
     if (TargetSelectList.isEmpty()) return;
     HideDuplicateMustDefaultField();
@@ -45,19 +60,7 @@ void Minsert::InsertData() {
     };
     try {
         InsertTotals = RunInsertPass(
-            *ExcelConnection, *SqlConnection,
-            {TABLENAME.text,
-             LCombo[kSheetList].Text(),
-             home_,
-             SelectLists{SheetSelectListBom, SheetSelectList, TargetSelectList},
-             {PRIMARYFIELD[0].text, PRIMARYFIELD[1].text, PRIMARYFIELD[2].text},
-             *SC[kMustDefaultList],
-             DefaultFieldList,
-             DefaultFieldCount,
-             *SC[kResultGrid],
-             reporter_.Now()().date(),
-             WriteSheetAsSet,
-             journal.get()},
+            *ExcelConnection, *SqlConnection, StartInput(journal.get()),
             [&](int position, int count) {
                 if (throttle.Due()) ShowProgress(ProgressText("Insert Data...", position, count));
                 if (stopRequested_) InsertStoppedAt = position;

@@ -2,8 +2,10 @@
 #include "base/Connection.h"
 #include "base/TextUtil.h"
 #include "form/CountText.h"
+#include "form/ForecastText.h"
 #include "form/Minsert.h"
 #include "form/ProgressThrottle.h"
+#include "import/ChangesFile.h"
 #include "import/DefaultValues.h"
 #include "mapping/ColumnDiscovery.h"
 #include "mapping/SelectLists.h"
@@ -12,6 +14,10 @@
 void Minsert::ShowProgress(const QString& text) {
     LblProgress.caption = text;
     op_.Progress(text);
+}
+
+QString Minsert::VerdictPathPrefix() const {
+    return home_ + "/EXCEL/" + TxtField[kWorkbookName].text + "_Migrate_";
 }
 
 bool Minsert::VerifyData() {
@@ -46,20 +52,31 @@ bool Minsert::VerifyData() {
     const QVector<Field> targets =
         Connected() ? ReadTargetFields(*SqlConnection, TABLENAME.text, mapped, PRIMARYFIELD[0].text)
                     : QVector<Field>(mapping.Rows());
-    VerifyResult =
-        RunVerifyPass(*ExcelConnection, result,
-                      {mapping, TABLENAME.text, sheet, query, MaxLength, targets,
-                       home_ + "/EXCEL/" + TxtField[kWorkbookName].text + "_Migrate_"},
-                      [&](int position, int count) {
-                          if (throttle.Due())
-                              ShowProgress(ProgressText("Processing...", position, count));
-                          if (stopRequested_) throw PassStopped{position, count};
-                      });
+    VerifyResult = RunVerifyPass(
+        *ExcelConnection, result,
+        {mapping, TABLENAME.text, sheet, query, MaxLength, targets, VerdictPathPrefix()},
+        [&](int position, int count) {
+            if (throttle.Due()) ShowProgress(ProgressText("Processing...", position, count));
+            if (stopRequested_) throw PassStopped{position, count};
+        });
     TxtField[kTotalLines].text = QString::number(VerifyResult.total);
+    ForeseeStartOfVerify();
     ShowProgress("");
     TxtField[kErrorLines].text = QString::number(VerifyResult.bad);
     TxtField[kOkLines].text = QString::number(VerifyResult.total - VerifyResult.bad);
+    if (VerifyForecast) LblResult.caption = ForecastText(VerifyForecast->counts, VerifyResult.bad);
     return VerifyResult.errorsFound;
+}
+
+void Minsert::ForeseeStartOfVerify() {
+    VerifyForecast.reset();
+    if (Connected() && !TargetSelectList.isEmpty()) {
+        ShowProgress("Reading the stored records Start would write...");
+        HideDuplicateMustDefaultField();
+        VerifyForecast = ForeseeStart(*ExcelConnection, *SqlConnection, StartInput(nullptr));
+    }
+    WriteChangesFile(VerdictPathPrefix() + "CHANGES.txt",
+                     VerifyForecast ? VerifyForecast->changed : QList<ForeseenChange>());
 }
 
 QString Minsert::SetupDefaultProblem() {

@@ -8,13 +8,11 @@
 #include "base/Recordset.h"
 #include "base/ValueText.h"
 #include "database/DbConnection.h"
+#include "database/TableShape.h"
 #include "import/EngineChangeJournal.h"
+#include "import/StoredRecords.h"
 
 namespace {
-
-// Value lists a statement asks for: well under the 2,100 parameters a SQL
-// Server request takes, and few statements for a sheet.
-constexpr int kParamsPerStatement = 2000;
 
 QString TypedText(const QVariant& value) {
     switch (value.typeId()) {
@@ -32,18 +30,6 @@ QString TypedText(const QVariant& value) {
         default:
             return value.toString();
     }
-}
-
-// "(A = ? And B = ?) Or ..." or, for one column, "A In (?, ...)".
-QString Condition(const Dialect& d, const QStringList& by, int lists) {
-    if (by.size() == 1) {
-        QStringList marks(lists, "?");
-        return d.Quote(by[0]) + " In (" + marks.join(", ") + ")";
-    }
-    QStringList terms;
-    for (const QString& column : by) terms << d.Quote(column) + " = ?";
-    const QString one = "(" + terms.join(" And ") + ")";
-    return QStringList(lists, one).join(" Or ");
 }
 
 QString WatchText(const QString& table, const QStringList& by, const QVariantList& values) {
@@ -91,6 +77,13 @@ QJsonArray EncodeValues(const QVector<QVariant>& values) {
     return encoded;
 }
 
+QString KeyShown(const QVector<QVariant>& values) {
+    QStringList parts;
+    parts.reserve(values.size());
+    for (const QVariant& v : values) parts << ValueText(v);
+    return parts.join(", ");
+}
+
 QString KeyText(const QJsonArray& key) {
     return QString::fromUtf8(QJsonDocument(key).toJson(QJsonDocument::Compact));
 }
@@ -99,28 +92,16 @@ QHash<QString, StoredRecord> ReadRecords(DbConnection& db, const QString& table,
                                          const QStringList& keyColumns, const QStringList& by,
                                          const QVector<QVariantList>& values) {
     QHash<QString, StoredRecord> records;
-    const Dialect& d = db.SqlDialect();
-    const int perStatement = std::max<int>(1, kParamsPerStatement / std::max<int>(1, by.size()));
-    for (qsizetype first = 0; first < values.size(); first += perStatement) {
-        const int lists = int(std::min<qsizetype>(perStatement, values.size() - first));
-        QVariantList params;
-        params.reserve(lists * by.size());
-        for (int i = 0; i < lists; ++i) params += values[first + i];
-        const auto rs = db.Open(
-            "Select * From " + d.Quote(table) + " Where " + Condition(d, by, lists), params);
-        QVector<int> keyAt;
-        for (const QString& key : keyColumns) keyAt << rs->IndexOf(key);
-        if (keyAt.contains(-1)) return records;
-        QStringList columns;
-        for (const Field& f : rs->Fields()) columns << f.name;
-        for (; !rs->Eof(); rs->MoveNext()) {
-            StoredRecord record{columns, {}};
-            record.values.reserve(rs->FieldCount());
-            for (int i = 0; i < rs->FieldCount(); ++i) record.values << rs->Value(i);
-            QJsonArray key;
-            for (int i : keyAt) key << EncodeValue(record.values[i]);
-            records.insert(KeyText(key), std::move(record));
-        }
+    StoredTable read = ReadStoredTable(db, table, {{by, values}});
+    QStringList columns;
+    for (const Field& f : read.fields) columns << f.name;
+    QVector<int> keyAt;
+    for (const QString& key : keyColumns) keyAt << IndexOfColumn(columns, key);
+    if (keyAt.contains(-1)) return records;
+    for (QVector<QVariant>& record : read.records) {
+        QJsonArray key;
+        for (int i : keyAt) key << EncodeValue(record[i]);
+        records.insert(KeyText(key), StoredRecord{columns, std::move(record)});
     }
     return records;
 }

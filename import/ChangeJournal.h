@@ -63,6 +63,9 @@ std::optional<JournalEntry> EntryOf(const QString& table, const QStringList& key
 // The text a record is known by in its table: its key values, encoded.
 QString KeyText(const QJsonArray& key);
 QJsonArray EncodeValues(const QVector<QVariant>& values);
+// A record's key as the operator reads it: its values as text, ", "
+// between ("G1, C2, F1").
+QString KeyShown(const QVector<QVariant>& values);
 
 // What a Start changes on the target, found by reading the records it may
 // touch before they are written and again once they are: a record read

@@ -114,16 +114,27 @@ void CopyItemToBasePlu(const RecordContext& r) {
                  CopyColumnsParams(r.db.SqlDialect(), where, item, ItemToPluFields()));
 }
 
+const QStringList& PluToItemFields() {
+    static const QStringList fields{"POSDESCRIPTION", "BUTTONDESC", "UOM",
+                                    "UNITPRICE",      "UNITCOST",   "UNITPRICERCP"};
+    return fields;
+}
+
+std::optional<PluToItem> BasePluOfItem(const RecordContext& r) {
+    if (Val(ValueText(r.V("UOMQTY"))) != 1) return std::nullopt;
+    const QVariant code = r.Code("ITEMCODE");
+    if (code.isNull()) return std::nullopt;  // no stored item has no code
+    return PluToItem{code, r.Code("PLUCODE")};
+}
+
 // Read from the saved PLU, so that the item gets what this sheet record
 // wrote, and the stored values of the columns it left alone.
 void CopyBasePluToItem(const RecordContext& r) {
-    static const QStringList fields{"POSDESCRIPTION", "BUTTONDESC", "UOM",
-                                    "UNITPRICE",      "UNITCOST",   "UNITPRICERCP"};
-    if (Val(ValueText(r.V("UOMQTY"))) != 1) return;
-    const QVariant code = r.Code("ITEMCODE");
-    if (code.isNull()) return;  // no stored item has no code
-    const KeyedRecord plu{"MT_PLU", "PLUCODE", r.Code("PLUCODE")};
-    const Criteria where{{"ITEMCODE", code}};
+    const std::optional<PluToItem> copy = BasePluOfItem(r);
+    if (!copy) return;
+    const KeyedRecord plu{"MT_PLU", "PLUCODE", copy->pluCode};
+    const Criteria where{{"ITEMCODE", copy->itemCode}};
+    const QStringList& fields = PluToItemFields();
     r.db.Execute(r.db.KeptText("copy base PLU to item",
                                [&](const Dialect& dialect) {
                                    return CopyColumnsSql(dialect, "MT_ITEM", where, plu, fields);

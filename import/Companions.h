@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "import/CompanionStage.h"
 #include "import/SheetValues.h"
 
@@ -24,6 +26,16 @@ const QStringList& ItemToPluFields();
 // After an item is saved, new or updated: its base-unit PLUs take its texts
 // and prices.
 void CopyItemToBasePlu(const RecordContext& r);
+// The fields an item takes from its base-unit PLU.
+const QStringList& PluToItemFields();
+// The PLU a sheet record of PLUs writes and the item that takes its values,
+// as stored codes, where the PLU is a base-unit one (UOMQty 1) and names
+// its item; none otherwise.
+struct PluToItem {
+    QVariant itemCode;
+    QVariant pluCode;
+};
+std::optional<PluToItem> BasePluOfItem(const RecordContext& r);
 // After a PLU is saved, new or updated: when it is a base-unit PLU, its
 // stored item takes its texts, unit and prices.
 void CopyBasePluToItem(const RecordContext& r);

@@ -67,17 +67,14 @@ void WatchRecords(ChangeJournal& changes, const WrittenFields& written, const In
                   DbConnection& db, Recordset& sheet, const QHash<QString, QString>& setupCodes,
                   const QSet<int>& rejected, int count) {
     const int first = sheet.AbsolutePosition();
-    const Recordset::Row untouched = UntouchedRow(int(written.shape->fields.size()));
     CompanionStage companions;
+    RecordWorkout workout(in, db, written, setupCodes, companions);
     QVector<StagedRow> rows;
     for (int n = 0; n < count && !sheet.Eof(); ++n, sheet.MoveNext()) {
         if (rejected.contains(sheet.AbsolutePosition() + 1)) continue;
-        Recordset target(written.shape->fields, {untouched});
-        RecordContext r{db, sheet, target, in.table, setupCodes, in.today};
-        r.companions = &companions;
         // A record its rules refuse fails when it is written, naming its row.
         try {
-            rows << WorkOutRecord(in, r, written.fieldOf);
+            rows << workout.Next(sheet);
         } catch (const AppError&) {
         }
     }

@@ -47,6 +47,28 @@ void CopyMappedColumns(const RecordContext& r, int mapped) {
     }
 }
 
+// A target record that no rule gave a value yet.
+Recordset::Row UntouchedRow(int fieldCount) {
+    return Recordset::Row(fieldCount, QVariant::fromValue(Untouched{}));
+}
+
+// The values the rules give the sheet record, worked out on r.target, a
+// record made of UntouchedRow, one per field of fieldOf.
+StagedRow WorkOutRecord(const InsertInput& in, const RecordContext& r,
+                        const QVector<int>& fieldOf) {
+    FillRecord(in, r);
+    StagedRow row;
+    row.values.reserve(fieldOf.size());
+    row.given.reserve(fieldOf.size());
+    for (int i : fieldOf) {
+        const QVariant value = r.target.Value(i);
+        const bool given = value.metaType() != QMetaType::fromType<Untouched>();
+        row.values << (given ? value : QVariant());
+        row.given << given;
+    }
+    return row;
+}
+
 }  // namespace
 
 QSet<int> RejectedRows(const Grid& rejected) {
@@ -98,21 +120,19 @@ void FillRecord(const InsertInput& in, const RecordContext& r) {
         if (in.mustDefault.RowHeight(i) != 0) ApplyDefault(r, in.mustDefault.CellText(i, 0));
 }
 
-Recordset::Row UntouchedRow(int fieldCount) {
-    return Recordset::Row(fieldCount, QVariant::fromValue(Untouched{}));
-}
+RecordWorkout::RecordWorkout(const InsertInput& in, DbConnection& db, const WrittenFields& written,
+                             const QHash<QString, QString>& setupCodes, CompanionStage& companions)
+    : in_(in),
+      db_(db),
+      written_(written),
+      setupCodes_(setupCodes),
+      companions_(companions),
+      untouched_(UntouchedRow(int(written.shape->fields.size()))) {}
 
-StagedRow WorkOutRecord(const InsertInput& in, const RecordContext& r,
-                        const QVector<int>& fieldOf) {
-    FillRecord(in, r);
-    StagedRow row;
-    row.values.reserve(fieldOf.size());
-    row.given.reserve(fieldOf.size());
-    for (int i : fieldOf) {
-        const QVariant value = r.target.Value(i);
-        const bool given = value.metaType() != QMetaType::fromType<Untouched>();
-        row.values << (given ? value : QVariant());
-        row.given << given;
-    }
-    return row;
+StagedRow RecordWorkout::Next(const Recordset& sheet) {
+    context_.reset();
+    target_.emplace(written_.shape->fields, QVector<Recordset::Row>{untouched_});
+    context_.emplace(RecordContext{db_, sheet, *target_, in_.table, setupCodes_, in_.today});
+    context_->companions = &companions_;
+    return WorkOutRecord(in_, *context_, written_.fieldOf);
 }

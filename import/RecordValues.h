@@ -33,10 +33,26 @@ std::optional<WrittenFields> WrittenFieldsOf(DbConnection& db, const InsertInput
 // Gives the target record its mapped and default values, with their
 // companion rules.
 void FillRecord(const InsertInput& in, const RecordContext& r);
-// A target record that no rule gave a value yet, for WorkOutRecord.
-Recordset::Row UntouchedRow(int fieldCount);
-// The values the rules give the sheet record, worked out without writing
-// on r.target, a record made of UntouchedRow: one per field of fieldOf,
-// each marked whether a rule gave it at all; companion records go to
-// r.companions.
-StagedRow WorkOutRecord(const InsertInput& in, const RecordContext& r, const QVector<int>& fieldOf);
+// Works out the values the rules give sheet records, one after another,
+// without writing: each on a target record no rule gave a value yet, one
+// value per written column, each marked whether a rule gave it at all; the
+// companion records go to the stage. No rule it runs reads the database.
+class RecordWorkout {
+public:
+    RecordWorkout(const InsertInput& in, DbConnection& db, const WrittenFields& written,
+                  const QHash<QString, QString>& setupCodes, CompanionStage& companions);
+    // The values of the sheet's current record; raises what its rules raise.
+    StagedRow Next(const Recordset& sheet);
+    // What the rules of the record last worked out read.
+    const RecordContext& Context() const { return *context_; }
+
+private:
+    const InsertInput& in_;
+    DbConnection& db_;
+    const WrittenFields& written_;
+    const QHash<QString, QString>& setupCodes_;
+    CompanionStage& companions_;
+    const Recordset::Row untouched_;
+    std::optional<Recordset> target_;
+    std::optional<RecordContext> context_;
+};

@@ -56,8 +56,7 @@ struct RecordWork {
     const InsertInput& in;
     DbConnection& db;  // for the rules' context: no rule of a set pass reads the database
     Recordset& sheet;
-    const QVector<Field>& fields;  // the target record's
-    const QVector<int>& fieldOf;   // the field of each written column
+    const WrittenFields& written;
     const QSet<int>& rejected;
     const QHash<QString, QString>& setupCodes;
 };
@@ -67,7 +66,7 @@ struct RecordWork {
 void WorkOutRecords(std::stop_token stop, const RecordWork& w, Handover<Batch>& out) {
     try {
         CompanionStage companions;
-        const Recordset::Row untouched = UntouchedRow(int(w.fields.size()));
+        RecordWorkout workout(w.in, w.db, w.written, w.setupCodes, companions);
         Batch batch;
         const auto hand = [&] {
             batch.companions = companions.TakeAdded();
@@ -78,10 +77,7 @@ void WorkOutRecords(std::stop_token stop, const RecordWork& w, Handover<Batch>& 
             if (w.rejected.contains(batch.position + 1)) {
                 ++batch.skipped;
             } else {
-                Recordset target(w.fields, {untouched});
-                RecordContext r{w.db, w.sheet, target, w.in.table, w.setupCodes, w.in.today};
-                r.companions = &companions;
-                batch.rows << WorkOutRecord(w.in, r, w.fieldOf);
+                batch.rows << workout.Next(w.sheet);
             }
             if (batch.rows.size() + batch.skipped >= kBatchRecords) hand();
         }
@@ -124,7 +120,8 @@ std::optional<InsertCounts> RunSetInsertPass(Connection& excel, DbConnection& db
     const std::optional<WrittenFields> written = WrittenFieldsOf(db, in);
     // A key that is not written cannot find records.
     if (!written) return std::nullopt;
-    const auto& [shape, columns, fieldOf, keys] = *written;
+    const QVector<Field>& columns = written->columns;
+    const QStringList& keys = written->keys;
 
     const auto sheet = excel.Open(InsertQuery(in.table, in.sheet, in.lists));
     const QSet<int> rejected = RejectedRows(in.rejected);
@@ -144,10 +141,9 @@ std::optional<InsertCounts> RunSetInsertPass(Connection& excel, DbConnection& db
         // The records are worked out on a second thread while this one
         // stages (or on SQLite adds) those ready. The connection stays on
         // this thread.
-        const std::jthread worker(
-            WorkOutRecords,
-            RecordWork{in, db, *sheet, shape->fields, fieldOf, rejected, setupCodes},
-            std::ref(batches));
+        const std::jthread worker(WorkOutRecords,
+                                  RecordWork{in, db, *sheet, *written, rejected, setupCodes},
+                                  std::ref(batches));
         int stagedRows = 0;
         int reported = 0;  // records progress was told of
         while (std::optional<Batch> batch = batches.Take()) {

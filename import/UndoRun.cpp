@@ -19,12 +19,6 @@ QVariantList KeyValues(const JournalEntry& e) {
     return values;
 }
 
-QString KeyShown(const JournalEntry& e) {
-    QStringList parts;
-    for (const QVariant& v : KeyValues(e)) parts << ValueText(v);
-    return parts.join(", ");
-}
-
 Criteria KeyCriteriaOf(const JournalEntry& e) {
     Criteria where;
     const QVariantList values = KeyValues(e);
@@ -91,7 +85,7 @@ UndoOutcome UndoRun(DbConnection& db, const JournalRun& run, bool force) {
         const auto stored = now[e.table].constFind(KeyText(e.key));
         const QString why = Changed(e, stored == now[e.table].cend() ? nullptr : &*stored);
         if (why.isEmpty()) continue;
-        outcome.conflicts.append({e.table, KeyShown(e), why});
+        outcome.conflicts.append({e.table, KeyShown(KeyValues(e)), why});
         untouched.insert(i);
     }
     if (!outcome.conflicts.isEmpty() && !force) return outcome;

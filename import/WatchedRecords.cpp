@@ -11,11 +11,8 @@
 #include "import/ChangeJournal.h"
 #include "mapping/Catalogue.h"
 
-namespace {
-
-// The rows' values of the columns, for rows that give them all.
-QVector<QVariantList> ValuesOf(const QStringList& columns, const QStringList& wanted,
-                               const QVector<StagedRow>& rows) {
+QVector<QVariantList> GivenValues(const QStringList& columns, const QStringList& wanted,
+                                  const QVector<StagedRow>& rows) {
     QVector<int> at;
     for (const QString& column : wanted) at << IndexOfColumn(columns, column);
     QVector<QVariantList> values;
@@ -33,15 +30,6 @@ QVector<QVariantList> ValuesOf(const QStringList& columns, const QStringList& wa
     return values;
 }
 
-// A record a rule copies into or rolls up, found from the written record.
-struct Related {
-    const char* table;  // the written table
-    const char* other;  // the table written by the rule
-    QStringList key;    // the other table's key
-    QStringList by;     // its columns that hold the written record's
-    QStringList from;   // the written record's columns
-};
-
 const QList<Related>& RelatedRecords() {
     static const QList<Related> related{
         {Table::kItem, Table::kPlu, {"PLUCODE"}, {"ITEMCODE"}, {"ITEMCODE"}},
@@ -55,6 +43,8 @@ const QList<Related>& RelatedRecords() {
     return related;
 }
 
+namespace {
+
 QString ListText(const QVariantList& values) {
     QStringList parts;
     for (const QVariant& v : values) parts << ValueText(v);
@@ -63,43 +53,48 @@ QString ListText(const QVariantList& values) {
 
 }  // namespace
 
+QVector<QVariantList> CompanionKeys(const CompanionRows& c) {
+    for (const QString& key : c.keyColumns)
+        if (IndexOfColumn(c.columns, key) < 0)
+            throw AppError(ErrorNumber::InvalidArgument, "A companion record of " + c.table +
+                                                             " is written without its key " + key);
+    QVector<StagedRow> given;
+    given.reserve(c.rows.size());
+    for (const QVariantList& row : c.rows)
+        given << StagedRow{QVector<QVariant>(row.begin(), row.end()),
+                           QVector<bool>(row.size(), true)};
+    return GivenValues(c.columns, c.keyColumns, given);
+}
+
 void WatchWrittenRecords(ChangeJournal& journal, const QString& table, const QStringList& columns,
                          const QStringList& keys, const QVector<StagedRow>& rows,
                          const QList<CompanionRows>& companions) {
-    journal.Watch(table, keys, keys, ValuesOf(columns, keys, rows));
+    journal.Watch(table, keys, keys, GivenValues(columns, keys, rows));
     // The values each related table is watched by, as text.
     QHash<QString, QPair<QStringList, QSet<QString>>> relatedBy;
     for (const Related& r : RelatedRecords()) {
         if (table != r.table) continue;
-        const QVector<QVariantList> values = ValuesOf(columns, r.from, rows);
+        const QVector<QVariantList> values = GivenValues(columns, r.from, rows);
         journal.Watch(r.other, r.key, r.by, values);
-        QSet<QString>& texts = relatedBy[r.other].second;
         relatedBy[r.other].first = r.by;
-        for (const QVariantList& v : values) texts.insert(ListText(v));
+        for (const QVariantList& v : values) relatedBy[r.other].second.insert(ListText(v));
     }
     for (const CompanionRows& c : companions) {
-        QVector<StagedRow> given;
-        given.reserve(c.rows.size());
-        for (const QVariantList& row : c.rows)
-            given << StagedRow{QVector<QVariant>(row.begin(), row.end()),
-                               QVector<bool>(row.size(), true)};
-        for (const QString& key : c.keyColumns)
-            if (IndexOfColumn(c.columns, key) < 0)
-                throw AppError(
-                    ErrorNumber::InvalidArgument,
-                    "A companion record of " + c.table + " is written without its key " + key);
+        const QVector<QVariantList> keys = CompanionKeys(c);
         // Companion records a related table's watch finds already (an
         // item's new PLUs carry its code) are not read a second time.
-        const auto related = relatedBy.constFind(c.table);
-        if (related != relatedBy.cend()) {
-            const QVector<QVariantList> by = ValuesOf(c.columns, related->first, given);
-            if (by.size() == given.size() &&
+        if (const auto related = relatedBy.constFind(c.table); related != relatedBy.cend()) {
+            QVector<StagedRow> given;
+            for (const QVariantList& row : c.rows)
+                given << StagedRow{QVector<QVariant>(row.begin(), row.end()),
+                                   QVector<bool>(row.size(), true)};
+            const QVector<QVariantList> by = GivenValues(c.columns, related->first, given);
+            if (by.size() == c.rows.size() &&
                 std::all_of(by.begin(), by.end(), [&](const QVariantList& v) {
                     return related->second.contains(ListText(v));
                 }))
                 continue;
         }
-        journal.Watch(c.table, c.keyColumns, c.keyColumns,
-                      ValuesOf(c.columns, c.keyColumns, given));
+        journal.Watch(c.table, c.keyColumns, c.keyColumns, keys);
     }
 }

@@ -9,6 +9,26 @@
 class ChangeJournal;
 struct StagedRow;
 
+// The rows' values of the wanted columns (among columns), for the rows
+// that give each of them a value that is not null.
+QVector<QVariantList> GivenValues(const QStringList& columns, const QStringList& wanted,
+                                  const QVector<StagedRow>& rows);
+
+// The key values of the companion records, for those that give each.
+QVector<QVariantList> CompanionKeys(const CompanionRows& companions);
+
+// A record a rule copies into or rolls up, found from the written record.
+struct Related {
+    const char* table;  // the written table
+    const char* other;  // the table written by the rule
+    QStringList key;    // the other table's key
+    QStringList by;     // its columns that hold the written record's
+    QStringList from;   // the written record's columns
+};
+// The copies and roll-ups of the written tables: an item's base-unit PLUs,
+// a PLU's item, a bill line's header.
+const QList<Related>& RelatedRecords();
+
 // Tells the journal which stored records writing these worked-out sheet
 // records may touch: the target table's by their key, the companion
 // records by theirs, and those the copy and roll-up rules write (an item's

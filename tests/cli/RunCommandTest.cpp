@@ -226,32 +226,43 @@ const Case kCases[] = {
       {Undo({"--yes"}), {}, 2, "No Start on this database is left to take back."}}},
     {"--summary json",
      {{Run("verify", "Rejected", kMapItems + QStringList{"--summary", "json"}),
-       {R"({"errors":3,"ok":1,"rejected":[)"
+       {R"({"changes":0,"companionsNew":1,"companionsUpdated":0,"errors":3,"new":1,"ok":1,)"
+        R"("rejected":[)"
         R"({"column":"ITEMCODE","row":2,"verdict":"DUPLICATEVALUE"},)"
         R"({"column":"ITEMCODE","row":3,"verdict":"DUPLICATEVALUE"},)"
-        R"({"column":"ITEMCODE","row":4,"verdict":"STRINGERROR"}],"total":4})"},
+        R"({"column":"ITEMCODE","row":4,"verdict":"STRINGERROR"}],"total":4,"update":0})"},
        1,
        ""},
       {Run("import", "Rejected", kMapItems + QStringList{"--summary", "json", "--yes"}),
-       {R"({"errors":3,"inserted":1,"ok":1,"rejected":[)"
+       {R"({"changes":0,"companionsNew":1,"companionsUpdated":0,"errors":3,"inserted":1,"new":1,)"
+        R"("ok":1,"rejected":[)"
         R"({"column":"ITEMCODE","row":2,"verdict":"DUPLICATEVALUE"},)"
         R"({"column":"ITEMCODE","row":3,"verdict":"DUPLICATEVALUE"},)"
         R"({"column":"ITEMCODE","row":4,"verdict":"STRINGERROR"}],)"
-        R"("skipped":3,"total":4,"updated":0})"},
+        R"("skipped":3,"total":4,"update":0,"updated":0})"},
        1,
        ""},
-      // Refused before Start: the document has no counts.
+      // Refused before Start: the document has Verify's forecast, no counts.
       {Run("import", "Rejected", kMapItems + QStringList{"--summary", "json"}),
-       {R"({"errors":3,"ok":1,"rejected":[)"
+       {R"({"changes":0,"companionsNew":0,"companionsUpdated":0,"errors":3,"new":0,"ok":1,)"
+        R"("rejected":[)"
         R"({"column":"ITEMCODE","row":2,"verdict":"DUPLICATEVALUE"},)"
         R"({"column":"ITEMCODE","row":3,"verdict":"DUPLICATEVALUE"},)"
-        R"({"column":"ITEMCODE","row":4,"verdict":"STRINGERROR"}],"total":4})"},
+        R"({"column":"ITEMCODE","row":4,"verdict":"STRINGERROR"}],"total":4,"update":1})"},
        2,
        "give --yes"},
       {Run("verify", "Clean", kMapItems + QStringList{"--summary", "xml"}),
        {},
        2,
        "--summary needs text or json"}}},
+    {"--summary json tells what Start would add, update and change",
+     {{Run("import", "Clean", kMapItems),
+       kCleanTotals + QStringList{"Inserted 2", "Updated 0", "Skipped 0"}, 0, ""},
+      {Run("verify", "Renamed", kMapItems + QStringList{"--summary", "json"}),
+       {R"({"changes":11,"companionsNew":0,"companionsUpdated":1,"errors":0,"new":0,"ok":2,)"
+        R"("rejected":[],"total":2,"update":2})"},
+       0,
+       ""}}},
     {"a value its column cannot hold",
      {{Run("verify", "Values", kMapItems + QStringList{"--map", "Price=UNITPRICE"}),
        {"Total Line 2", "Total OK Line 1", "Total Error Line 1", "2\tINVALIDVALUE\tUNITPRICE"},
@@ -259,9 +270,9 @@ const Case kCases[] = {
        ""},
       {Run("import", "Values",
            kMapItems + QStringList{"--map", "Price=UNITPRICE", "--summary", "json", "--yes"}),
-       {R"({"errors":1,"inserted":1,"ok":1,"rejected":[)"
-        R"({"column":"UNITPRICE","row":2,"verdict":"INVALIDVALUE"}],)"
-        R"("skipped":1,"total":2,"updated":0})"},
+       {R"({"changes":0,"companionsNew":1,"companionsUpdated":0,"errors":1,"inserted":1,"new":1,)"
+        R"("ok":1,"rejected":[{"column":"UNITPRICE","row":2,"verdict":"INVALIDVALUE"}],)"
+        R"("skipped":1,"total":2,"update":0,"updated":0})"},
        1,
        "Message: Insert Done."}}},
 };
@@ -284,7 +295,8 @@ public:
              {"Other",
               {{"Name", "code ", "Remark"}, {"Apple", "A1", "red"}, {"Bread", "B2", "brown"}}},
              {"Values",
-              {{"Code", "Name", "Price"}, {"A1", "Apple", "$3.50"}, {"B2", "Bread", 2.5}}}});
+              {{"Code", "Name", "Price"}, {"A1", "Apple", "$3.50"}, {"B2", "Bread", 2.5}}},
+             {"Renamed", {{"Code", "Name"}, {"A1", "Apple\tgreen"}, {"B2", "Bread"}}}});
         ASSERT_EQ(RunXlsload({"init-db", target}).exitCode, 0);
     }
 
@@ -340,6 +352,40 @@ TEST(RunCommandTest, AVerdictFileThatIsALinkFailsTheRun) {
     EXPECT_TRUE(out.stderrText.contains(link + " could not be written: it is a symbolic link"))
         << out.stderrText.toStdString();
     EXPECT_FALSE(QFile::exists(target));
+}
+
+// The changes file names each value Verify foresees Start changing, one a
+// line, a tab in a value escaped as the verdict files escape it; a
+// companion's record (the item's PLU) has its table's name first. Each
+// Verify replaces it, or fails naming it.
+TEST(RunCommandTest, TheChangesFileListsEachValueStartWouldChange) {
+    Scratch scratch;
+    ASSERT_NO_FATAL_FAILURE(scratch.SetUp());
+    ASSERT_EQ(RunXlsload(scratch.Args(::Run("import", "Clean", kMapItems))).exitCode, 0);
+    ASSERT_EQ(RunXlsload(scratch.Args(::Run("verify", "Renamed", kMapItems))).exitCode, 0);
+    QFile changes(scratch.Args({"{home}/EXCEL/Book_Migrate_CHANGES.txt"})[0]);
+    ASSERT_TRUE(changes.open(QIODevice::ReadOnly));
+    QStringList lines;
+    for (const char* column : {"ITEMNAME", "POSDESCRIPTION", "POSDESCRIPTION1", "POSDESCRIPTION2",
+                               "POSDESCRIPTION3", "BUTTONDESC"})
+        lines << QString("A1\t%1\tApple\tApple\\tgreen\r\n").arg(column);
+    for (const char* column :
+         {"POSDESCRIPTION", "POSDESCRIPTION1", "POSDESCRIPTION2", "POSDESCRIPTION3", "BUTTONDESC"})
+        lines << QString("MT_PLU\tA1\t%1\tApple\tApple\\tgreen\r\n").arg(column);
+    EXPECT_EQ(QString::fromUtf8(changes.readAll()), lines.join(""));
+    changes.close();
+
+    // Once Start made them, nothing would change: the next Verify takes the file away.
+    ASSERT_EQ(RunXlsload(scratch.Args(::Run("import", "Renamed", kMapItems))).exitCode, 0);
+    ASSERT_EQ(RunXlsload(scratch.Args(::Run("verify", "Renamed", kMapItems))).exitCode, 0);
+    EXPECT_FALSE(changes.exists());
+
+    // A file that cannot be written fails the run, naming it.
+    ASSERT_TRUE(QDir().mkpath(changes.fileName() + "/held"));
+    const Output out = RunXlsload(scratch.Args(::Run("verify", "Clean", kMapItems)));
+    EXPECT_EQ(out.exitCode, 2);
+    EXPECT_TRUE(out.stderrText.contains(changes.fileName() + " could not be replaced"))
+        << out.stderrText.toStdString();
 }
 
 TEST(RunCommandTest, ProgressIsShownOnATerminalOnly) {

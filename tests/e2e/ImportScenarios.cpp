@@ -110,3 +110,62 @@ const QList<Scenario> kScenarios = {
      kStoredBill,
      {}},
 };
+
+namespace {
+
+const Mapping kPluMap{{"Plu", "PLUCODE"},
+                      {"Item", "ITEMCODE"},
+                      {"Desc", "POSDESCRIPTION"},
+                      {"Uom", "UOMQTY"},
+                      {"Price", "UNITPRICE"}};
+
+// Stored items with base-unit PLUs whose prices an item sheet copies over.
+const QStringList kStoredItems{
+    "Insert Into MT_ITEM (ITEMCODE, ITEMNAME, POSDESCRIPTION, UNITPRICE) Values ('I1', 'Apple', "
+    "'Apple old', 1.2)",
+    "Insert Into MT_PLU (PLUCODE, ITEMCODE, UOMQTY, POSDESCRIPTION, UNITPRICE) Values ('P1', "
+    "'I1', 1, 'Apple old', 1.2), ('P1X', 'I1', 1, 'Apple other', 1.2), ('P1-6', 'I1', 6, 'Six "
+    "apples', 6)"};
+
+}  // namespace
+
+const QList<Scenario> kJournalScenarios =
+    kScenarios +
+    QList<Scenario>{
+        {"an item sheet over stored items and their base-unit PLUs",
+         {{"Prices",
+           {{"Code", "Name", "Plu", "Desc", "Price", "When"},
+            {"I1", "Apple", "P1", "Apple plu", 1.75, QDate(2024, 1, 31)},
+            {"I5", "Egg", "P5", "Egg plu", 0.5, QVariant()}}}},
+         {{"Prices", Table::kItem, kItemMap}},
+         kStoredItems,
+         {}},
+        {"PLUs, one of a stored item it gives its price, one of an item it creates",
+         {{"Plus",
+           {{"Plu", "Item", "Desc", "Uom", "Price"},
+            {"P1", "I1", "Apple new", 1, 1.9},
+            {"P9", "I9", "Fig", 1, 3}}}},
+         {{"Plus", Table::kPlu, kPluMap}},
+         kStoredItems,
+         {}},
+        {"items with a rejected row, a price as stored, a PLU code another item holds and a "
+         "price rounded to its column",
+         {{"Items",
+           {{"Code", "Name", "Plu", "Desc", "Price", "When"},
+            {"I1", "Apple", "P1", "Apple old", 1.2, QVariant()},
+            {"B 1", "Bad code", "PB", "Bad", 1, QVariant()},
+            {"I7", "Seven", "P1X", "Seven plu", 2.12345, QDate(2025, 2, 3)}}}},
+         {{"Items", Table::kItem, kItemMap}},
+         kStoredItems,
+         {}},
+        {"a bill giving a stored line twice and a new line twice, each later over the earlier",
+         {{"Bom",
+           {{"Group", "Item", "Type", "Comp", "Qty"},
+            {"G1", "F1", "D", "C1", 2},
+            {"G1", "F1", "D", "C1", 5},
+            {"G3", "F3", "D", "C2", 1},
+            {"G3", "F3", "D", "C2", 2}}}},
+         {{"Bom", Table::kBom, kBomMap}},
+         kStoredBill,
+         {}},
+    };

@@ -36,3 +36,8 @@ extern const QStringList kStoredBill;
 // Items, stock items, members and bills, fresh and over stored records,
 // each sheet again where a second import changes what the first wrote.
 extern const QList<Scenario> kScenarios;
+// The scenarios, and more whose Starts copy into stored records: an item
+// sheet over stored base-unit PLUs, a PLU sheet giving its price to a
+// stored item, items with a rejected row and a price rounded to its
+// column, a bill giving lines twice.
+extern const QList<Scenario> kJournalScenarios;

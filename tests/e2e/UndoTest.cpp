@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "FormFixture.h"
 #include "ImportScenarios.h"
+#include "ScenarioFixture.h"
 #include "database/DemoSchema.h"
 #include "import/JournalFile.h"
 #include "import/UndoRun.h"
@@ -15,45 +15,6 @@
 namespace {
 
 using Tables = QMap<QString, QList<QStringList>>;
-
-const Mapping kPluMap{{"Plu", "PLUCODE"},
-                      {"Item", "ITEMCODE"},
-                      {"Desc", "POSDESCRIPTION"},
-                      {"Uom", "UOMQTY"},
-                      {"Price", "UNITPRICE"}};
-
-// Stored items with base-unit PLUs whose prices an item sheet copies over.
-const QStringList kStoredItems{
-    "Insert Into MT_ITEM (ITEMCODE, ITEMNAME, POSDESCRIPTION, UNITPRICE) Values ('I1', 'Apple', "
-    "'Apple old', 1.2)",
-    "Insert Into MT_PLU (PLUCODE, ITEMCODE, UOMQTY, POSDESCRIPTION, UNITPRICE) Values ('P1', "
-    "'I1', 1, 'Apple old', 1.2), ('P1X', 'I1', 1, 'Apple other', 1.2), ('P1-6', 'I1', 6, 'Six "
-    "apples', 6)"};
-
-// The imports the set is held to, and more that take back copied prices:
-// an item sheet over stored base-unit PLUs, a PLU sheet giving its price
-// to a stored item and creating another.
-QList<Scenario> UndoScenarios() {
-    const QList<QVariantList> prices{{"Code", "Name", "Plu", "Desc", "Price", "When"},
-                                     {"I1", "Apple", "P1", "Apple plu", 1.75, QDate(2024, 1, 31)},
-                                     {"I5", "Egg", "P5", "Egg plu", 0.5, QVariant()}};
-    return kScenarios +
-           QList<Scenario>{
-               {"an item sheet over stored items and their base-unit PLUs",
-                {{"Prices", prices}},
-                {{"Prices", Table::kItem, kItemMap}},
-                kStoredItems,
-                {}},
-               {"PLUs, one of a stored item it gives its price, one of an item it creates",
-                {{"Plus",
-                  {{"Plu", "Item", "Desc", "Uom", "Price"},
-                   {"P1", "I1", "Apple new", 1, 1.9},
-                   {"P9", "I9", "Fig", 1, 3}}}},
-                {{"Plus", Table::kPlu, kPluMap}},
-                kStoredItems,
-                {}},
-           };
-}
 
 // Three items on fresh tables.
 Scenario ThreeItems() {
@@ -68,24 +29,10 @@ Scenario ThreeItems() {
             {}};
 }
 
-class UndoTest : public FormFixture {
+class UndoTest : public ScenarioFixture {
 protected:
-    void Seed(const QStringList& statements) {
-        for (const QString& statement : statements) db->Execute(statement);
-    }
-
-    void WriteSetup(const QByteArray& gsetup) {
-        QFile::remove(home + "/GSETUP.ini");
-        if (gsetup.isEmpty()) return;
-        QFile f(home + "/GSETUP.ini");
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(gsetup);
-    }
-
     void Start(const Scenario& s, const Import& import) {
-        LoadSheet(s.sheets, import.sheet);
-        ChooseTable(import.table);
-        Map(import.map);
+        Prepare(s, import);
         VerifyAndStart();
     }
 
@@ -94,8 +41,6 @@ protected:
         op.yesNoAnswers = {true};
         return form->UndoStart(run, force);
     }
-
-    QList<JournalRun> Runs() { return ListJournalRuns(home, form->ConnectedTarget); }
 };
 
 // Each Start of a scenario, written as a set and one record at a time, is
@@ -103,7 +48,7 @@ protected:
 // it, companion records, copied prices, defaults and bill totals included.
 // The journal holds as many added target records as Start inserted.
 TEST_P(UndoTest, EachStartIsTakenBackToTheTablesBeforeIt) {
-    for (const Scenario& s : UndoScenarios()) {
+    for (const Scenario& s : kJournalScenarios) {
         for (const bool asSet : {true, false}) {
             SCOPED_TRACE(std::string(s.name) + (asSet ? ", as a set" : ", record by record"));
             DropDemoSchema(*db);
@@ -158,9 +103,8 @@ TEST_P(UndoTest, ARecordChangedSinceStopsTheUndoUnlessForced) {
     for (const UndoConflict& c : form->LastUndo.conflicts)
         conflicts << c.table + " " + c.key + ": " + c.why;
     conflicts.sort();
-    EXPECT_EQ(conflicts,
-              (QStringList{"MT_ITEM I2: UNITPRICE is now \"9\", Start wrote \"2\"",
-                           "MT_PLU 1002: UOM is now \"BOX\", Start left it empty"}));
+    EXPECT_EQ(conflicts, (QStringList{"MT_ITEM I2: UNITPRICE is now \"9\", Start wrote \"2\"",
+                                      "MT_PLU 1002: UOM is now \"BOX\", Start left it empty"}));
     EXPECT_TRUE(op.LastMessage().startsWith(
         "Nothing was taken back: 2 records this Start wrote changed since."))
         << op.LastMessage().toStdString();

@@ -65,9 +65,10 @@ TEST_F(RunningPassTest, StartShowsWhatItWroteAndASecondStartShowsUpdates) {
               "Book_Migrate_DUPLICATEVALUE.txt, Book_Migrate_OK.txt");
     EXPECT_TRUE(Find("LblResult")->isVisible());
 
-    // Verify clears the line; the same sheet again updates every row.
+    // Verify tells what Start would do: the same sheet again updates every
+    // row, and changes nothing.
     Click("CVerify");
-    EXPECT_EQ(Result(), "");
+    EXPECT_EQ(Result(), "0 new, 1,198 to update (no value changes), 2 rejected");
     Click("CStart");
     EXPECT_TRUE(Result().startsWith("Inserted 0, Updated 1,198, Skipped 2."))
         << Result().toStdString();

@@ -1,0 +1,233 @@
+#include "import/StartForecast.h"
+
+#include <QHash>
+#include <QSet>
+#include <deque>
+
+#include "base/AppError.h"
+#include "base/Connection.h"
+#include "base/Recordset.h"
+#include "database/DbConnection.h"
+#include "database/StagedRows.h"
+#include "import/ChangeJournal.h"
+#include "import/CompanionStage.h"
+#include "import/Companions.h"
+#include "import/DefaultValues.h"
+#include "import/ForeseenRules.h"
+#include "import/ForeseenTable.h"
+#include "import/RecordValues.h"
+#include "import/StoredRecords.h"
+#include "import/WatchedRecords.h"
+#include "mapping/Catalogue.h"
+
+namespace {
+
+const QStringList kBomHeader{"BOMGROUPCODE", "ITEMCODE"};
+const QStringList kItemCode{"ITEMCODE"};
+
+// What working out the sheet gives: each accepted record's values, the
+// companion records they need, and on a sheet of PLUs the item each
+// record's PLU gives its values, if any.
+struct WorkedOut {
+    QVector<StagedRow> rows;
+    QList<CompanionRows> companions;
+    QVector<std::optional<PluToItem>> toItem;
+};
+
+WorkedOut WorkOutSheet(Connection& excel, DbConnection& db, const InsertInput& in,
+                       const WrittenFields& written) {
+    const auto sheet = excel.Open(InsertQuery(in.table, in.sheet, in.lists));
+    const QSet<int> rejected = RejectedRows(in.rejected);
+    const QHash<QString, QString> setupCodes = ReadSetupCodes(in.home);
+    CompanionStage companions;
+    RecordWorkout workout(in, db, written, setupCodes, companions);
+    const bool plus = in.table == Table::kPlu;
+    WorkedOut out;
+    out.rows.reserve(sheet->RecordCount());
+    for (; !sheet->Eof(); sheet->MoveNext()) {
+        if (rejected.contains(sheet->AbsolutePosition() + 1)) continue;
+        // A record its rules refuse stops Start there; it is left out here.
+        try {
+            StagedRow row = workout.Next(*sheet);
+            if (plus) out.toItem << BasePluOfItem(workout.Context());
+            out.rows << std::move(row);
+        } catch (const AppError&) {
+        }
+    }
+    out.companions = companions.TakeAdded();
+    return out;
+}
+
+// The tables a Start would touch, in the order first named, each with the
+// lookups that find its stored records, read a table at a time.
+class TouchedTables {
+public:
+    // The table's records, known by the key columns it was first named with.
+    ForeseenTable& Of(const QString& table, const QStringList& keyColumns) {
+        for (ForeseenTable& t : tables_)
+            if (t.Table() == table) return t;
+        return tables_.emplace_back(table, keyColumns);
+    }
+    // Its stored records whose by columns hold one of the value lists are read.
+    void Find(const QString& table, const QStringList& by, const QVector<QVariantList>& values) {
+        QList<Lookup>& lookups = lookups_[table];
+        auto lookup = std::find_if(lookups.begin(), lookups.end(),
+                                   [&](const Lookup& l) { return l.read.by == by; });
+        if (lookup == lookups.end()) lookup = lookups.insert(lookups.end(), {{by, {}}, {}});
+        QVector<int> all;
+        for (int i = 0; i < by.size(); ++i) all << i;
+        for (const QVariantList& v : values) {
+            const QString key = MatchKey(v, all);
+            if (lookup->seen.contains(key)) continue;
+            lookup->seen.insert(key);
+            lookup->read.values << v;
+        }
+    }
+    void Read(DbConnection& db) {
+        for (ForeseenTable& t : tables_) {
+            QList<RecordLookup> reads;
+            for (Lookup& l : lookups_[t.Table()])
+                if (!l.read.values.isEmpty()) reads << std::move(l.read);
+            if (!reads.isEmpty()) t.Take(ReadStoredTable(db, t.Table(), reads));
+        }
+        lookups_.clear();
+    }
+    std::deque<ForeseenTable>& All() { return tables_; }
+
+private:
+    struct Lookup {
+        RecordLookup read;
+        QSet<QString> seen;
+    };
+    std::deque<ForeseenTable> tables_;
+    QHash<QString, QList<Lookup>> lookups_;
+};
+
+// The companion records no stored record has, or one added before, are
+// added: a record is created only when missing.
+void AddCompanions(TouchedTables& touched, const QList<CompanionRows>& companions) {
+    for (const CompanionRows& c : companions) {
+        ForeseenTable& t = touched.Of(c.table, c.keyColumns);
+        const QVector<int> keyAt = t.KeyAt();
+        if (t.Fields().isEmpty() || keyAt.contains(-1)) continue;
+        QVector<int> all;
+        for (int i = 0; i < keyAt.size(); ++i) all << i;
+        for (QVariantList key : CompanionKeys(c)) {
+            // Compared as the table holds the key, as the record is created;
+            // a key it cannot hold fails Start, and adds nothing here.
+            try {
+                for (int i = 0; i < keyAt.size(); ++i)
+                    key[i] = ConvertValue(t.Fields()[keyAt[i]], key[i]);
+            } catch (const AppError&) {
+                continue;
+            }
+            const QString text = MatchKey(key, all);
+            if (t.Find(text) < 0) t.Add(text);
+        }
+    }
+}
+
+// Where each written column stands among the table's, -1 where it lacks it.
+QVector<int> ColumnsIn(const ForeseenTable& t, const QVector<Field>& columns) {
+    QVector<int> at;
+    for (const Field& column : columns) at << t.Column(column.name);
+    return at;
+}
+
+// The counts and changed values the tables show once every rule is
+// foreseen: the sheet's table first.
+void CountChanges(TouchedTables& touched, const QString& table, StartForecast& f) {
+    for (ForeseenTable& t : touched.All()) {
+        const bool companion = t.Table() != table;
+        if (companion)
+            for (int r = 0; r < t.Count(); ++r) f.counts.companionsInserted += t.Added(r) ? 1 : 0;
+        int last = -1;
+        for (const ForeseenTable::Change& c : t.Changes()) {
+            ++f.counts.changes;
+            if (companion && c.record != last) ++f.counts.companionsUpdated;
+            last = c.record;
+            f.changed.append({t.Table(), companion, KeyShown(t.StoredKey(c.record)),
+                              t.Fields()[c.column].name, c.stored, c.written});
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<StartForecast> ForeseeStart(Connection& excel, DbConnection& db,
+                                          const InsertInput& in) {
+    const std::optional<WrittenFields> written = WrittenFieldsOf(db, in);
+    if (!written) return std::nullopt;
+    const WorkedOut work = WorkOutSheet(excel, db, in, *written);
+    const QVector<StagedRow>& rows = work.rows;
+    QStringList names;
+    for (const Field& column : written->columns) names << column.name;
+    const bool bom = in.table == Table::kBom;
+
+    TouchedTables touched;
+    ForeseenTable& target = touched.Of(in.table, written->keys);
+    // A bill's header sums all its lines: reading them finds the sheet's too.
+    const QStringList& targetBy = bom ? kBomHeader : written->keys;
+    touched.Find(in.table, targetBy, GivenValues(names, targetBy, rows));
+    for (const Related& r : RelatedRecords()) {
+        if (in.table != r.table) continue;
+        touched.Of(r.other, r.key);
+        touched.Find(r.other, r.by, GivenValues(names, r.from, rows));
+    }
+    for (const CompanionRows& c : work.companions) {
+        touched.Of(c.table, c.keyColumns);
+        touched.Find(c.table, c.keyColumns, CompanionKeys(c));
+    }
+    // A line's unit cost is its component's portion price.
+    if (bom) {
+        touched.Of(Table::kStockItem, kItemCode);
+        touched.Find(Table::kStockItem, kItemCode, GivenValues(names, {"BOMITEMCODE"}, rows));
+    }
+    touched.Read(db);
+
+    // Companion records are created before the records that need them.
+    AddCompanions(touched, work.companions);
+    StartForecast f;
+    QVector<int> keyAt;
+    for (const QString& key : written->keys) keyAt << int(names.indexOf(key));
+    const QVector<int> at = ColumnsIn(target, written->columns);
+    target.FillAddedFrom([&](int source, QVector<QVariant>& values) {
+        const StagedRow& row = rows[source];
+        for (int c = 0; c < at.size(); ++c)
+            if (at[c] >= 0 && row.given[c] && !row.values[c].isNull())
+                values[at[c]] = row.values[c];
+    });
+    QVector<int> linesWritten;
+    QSet<int> lineSeen;
+    for (int i = 0; i < rows.size(); ++i) {
+        const StagedRow& row = rows[i];
+        if (std::any_of(keyAt.cbegin(), keyAt.cend(),
+                        [&](int k) { return !row.given[k] || row.values[k].isNull(); }))
+            continue;
+        const QString key = MatchKey(row.values, keyAt);
+        int record = target.Find(key);
+        if (record < 0) {
+            record = target.Add(key, i);
+            ++f.counts.inserted;
+        } else {
+            // A record found again takes every value given but its key.
+            ++f.counts.updated;
+            for (int c = 0; c < at.size(); ++c)
+                if (at[c] >= 0 && row.given[c] && !keyAt.contains(c))
+                    target.Set(record, at[c], row.values[c]);
+        }
+        if (bom && !lineSeen.contains(record)) {
+            lineSeen.insert(record);
+            linesWritten << record;
+        }
+        if (!work.toItem.isEmpty() && work.toItem[i])
+            ForeseeBasePluToItem(target, touched.Of(Table::kItem, kItemCode), *work.toItem[i]);
+    }
+    if (in.table == Table::kItem)
+        ForeseeItemsToBasePlus(target, touched.Of(Table::kPlu, {"PLUCODE"}));
+    if (bom)
+        ForeseeBomCosts(target, linesWritten, touched.Of(Table::kBomMaster, kBomHeader),
+                        touched.Of(Table::kStockItem, kItemCode), in.today, db.SqlDialect().Kind());
+    CountChanges(touched, in.table, f);
+    return f;
+}
