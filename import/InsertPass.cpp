@@ -147,9 +147,9 @@ InsertCounts WriteRecordByRecord(Connection& excel, DbConnection& db, const Inse
     };
     while (!sheet->Eof() && !stopped) {
         const int first = sheet->AbsolutePosition();
-        if (in.journal)
-            WatchRecords(*changes, *written, in, db, *sheet, setupCodes, rejected, groupSize);
         try {
+            if (in.journal)
+                WatchRecords(*changes, *written, in, db, *sheet, setupCodes, rejected, groupSize);
             inGroup([&] { add(writeRecords(groupSize)); });
         } catch (const RecordFailure& failure) {
             const int failed = sheet->AbsolutePosition();
@@ -161,8 +161,9 @@ InsertCounts WriteRecordByRecord(Connection& excel, DbConnection& db, const Inse
             }
             throw;
         } catch (const AppError& e) {
-            // The group's transaction failed to begin or to commit: none of
-            // its records were kept. Its last record stands before the
+            // The group's records could not be read for the journal, or its
+            // transaction failed to begin or to commit: none of its records
+            // were kept. Its last record stands before the
             // current position; one that never began names where it stopped.
             throw AppError(e.Number(),
                            SheetRows(first + 1, std::max(first + 1, sheet->AbsolutePosition())) +
