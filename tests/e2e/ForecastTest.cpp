@@ -89,13 +89,7 @@ TEST_P(ForecastTest, VerifyForeseesWhatTheJournalOfStartHolds) {
     for (const Scenario& s : kJournalScenarios) {
         for (const bool asSet : {true, false}) {
             SCOPED_TRACE(std::string(s.name) + (asSet ? ", as a set" : ", record by record"));
-            DropDemoSchema(*db);
-            CreateDemoSchema(*db);
-            Seed(s.seed);
-            WriteSetup(s.gsetup);
-            QDir(JournalFolder(home)).removeRecursively();
-            form->ConnectTarget(target);
-            form->WriteSheetAsSet = asSet;
+            Fresh(s, asSet);
             for (const Import& import : s.imports) {
                 SCOPED_TRACE(import.sheet.toStdString());
                 Prepare(s, import);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QDir>
 #include <QFile>
 
 #include "FormFixture.h"
 #include "ImportScenarios.h"
+#include "database/DemoSchema.h"
 #include "import/JournalFile.h"
 
 // The form over a fresh demo database, for the import scenarios.
@@ -19,6 +21,17 @@ protected:
         QFile f(home + "/GSETUP.ini");
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(gsetup);
+    }
+    // Fresh tables seeded as the scenario says, its GSETUP.ini, no journals,
+    // the sheet to go as a set or one record at a time.
+    void Fresh(const Scenario& s, bool asSet) {
+        DropDemoSchema(*db);
+        CreateDemoSchema(*db);
+        Seed(s.seed);
+        WriteSetup(s.gsetup);
+        QDir(JournalFolder(home)).removeRecursively();
+        form->ConnectTarget(target);  // its kept statements knew the old tables
+        form->WriteSheetAsSet = asSet;
     }
     // Chooses the import's sheet and table and maps its columns.
     void Prepare(const Scenario& s, const Import& import) {

@@ -51,13 +51,7 @@ TEST_P(UndoTest, EachStartIsTakenBackToTheTablesBeforeIt) {
     for (const Scenario& s : kJournalScenarios) {
         for (const bool asSet : {true, false}) {
             SCOPED_TRACE(std::string(s.name) + (asSet ? ", as a set" : ", record by record"));
-            DropDemoSchema(*db);
-            CreateDemoSchema(*db);
-            Seed(s.seed);
-            WriteSetup(s.gsetup);
-            QDir(JournalFolder(home)).removeRecursively();
-            form->ConnectTarget(target);
-            form->WriteSheetAsSet = asSet;
+            Fresh(s, asSet);
             // The tables before each Start that changed something: one that
             // changed nothing keeps no journal.
             QList<Tables> before;
