@@ -194,10 +194,15 @@ QVector<bool> StagedRows::StoredAmong(const QVector<StagedRow>& rows) {
 }
 
 void StagedRows::AddMissing(QVector<StagedRow> rows) {
-    if (stagesNew_)
+    if (stagesNew_) {
         Append(std::move(rows));
-    else
-        AddUnstored(rows, StoredAmong(rows));
+        return;
+    }
+    // The keys of the rows added are staged, so that Holds finds them.
+    if (!created_) Create();
+    const QVector<bool> stored = StoredAmong(rows);
+    StageUnstored(rows, stored);
+    AddUnstored(rows, stored);
 }
 
 void StagedRows::FinishMissing() {
@@ -369,7 +374,8 @@ QString StagedRows::Keys(const QString& column, Rows rows) const {
            (rows == Rows::New ? " Where xl_new = 1)" : ")");
 }
 
-QString StagedRows::Holds(const QString& stored, const QStringList& columns) const {
+QString StagedRows::Holds(const QString& stored, const QStringList& columns, Rows rows) const {
     for (const QString& column : columns) RequireStaged(column);
-    return "Exists (Select 1 From " + name_ + " As S Where " + Match(columns, stored, "S") + ")";
+    return "Exists (Select 1 From " + name_ + " As S Where " + Match(columns, stored, "S") +
+           (rows == Rows::New ? " And S.xl_new = 1)" : ")");
 }

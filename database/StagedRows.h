@@ -41,8 +41,8 @@ public:
     // For records that are only ever created: the rows whose key no stored
     // record has are added to the table, each with its given values that are
     // not null, as appended new rows are; the others are left alone. Where
-    // the engine does not stage new rows they are added at once, else they
-    // are staged and added by FinishMissing.
+    // the engine does not stage new rows they are added at once and their
+    // keys staged, else they are staged and added by FinishMissing.
     void AddMissing(QVector<StagedRow> rows);
     // Adds the staged rows AddMissing took that no stored record has.
     void FinishMissing();
@@ -69,11 +69,11 @@ public:
     // or of the new ones only, once every row is marked, for a statement of
     // the caller's.
     QString Keys(const QString& column, Rows rows = Rows::All) const;
-    // "Exists (Select 1 From <staging> ...)": whether a row, new or stored,
-    // has the columns' values of the record of stored (a table as the
-    // statement names it) that a statement of the caller's is on, once
-    // every row is marked.
-    QString Holds(const QString& stored, const QStringList& columns) const;
+    // "Exists (Select 1 From <staging> ...)": whether a row, new or stored
+    // (or a new one), has the columns' values of the record of stored (a
+    // table as the statement names it) that a statement of the caller's is
+    // on, once every row is marked.
+    QString Holds(const QString& stored, const QStringList& columns, Rows rows = Rows::All) const;
 
 private:
     void Create();

@@ -102,3 +102,11 @@ void CompanionWriter::Stage(const QList<CompanionRows>& added) {
 void CompanionWriter::Write() {
     for (Target& t : targets_) t.staged->FinishMissing();
 }
+
+QList<CompanionWriter::Created> CompanionWriter::CreatedRecords(const QString& stored) const {
+    QList<Created> created;
+    for (const Target& t : targets_)
+        created.append({t.kind.table, t.kind.keyColumns,
+                        t.staged->Holds(stored, t.kind.keyColumns, StagedRows::Rows::New)});
+    return created;
+}

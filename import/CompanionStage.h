@@ -63,6 +63,16 @@ public:
     // Creates the staged records no stored record has.
     void Write();
 
+    // The records of a table that were created, once written: its key
+    // columns, and a condition on the table as the statement names it
+    // (stored) that finds them.
+    struct Created {
+        QString table;
+        QStringList keyColumns;
+        QString found;
+    };
+    QList<Created> CreatedRecords(const QString& stored) const;
+
 private:
     struct Target {
         CompanionRows kind;     // table, key and columns; no rows

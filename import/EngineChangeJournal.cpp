@@ -112,20 +112,20 @@ QString EngineChangeJournal::MakeTable(const QString& table, const QStringList& 
     return name;
 }
 
-EngineChangeJournal::Watched& EngineChangeJournal::WatchedOf(const WatchSet& w) {
+EngineChangeJournal::Watched& EngineChangeJournal::WatchedOf(const QString& table,
+                                                             const QStringList& keyColumns) {
     for (Watched& t : tables_)
-        if (t.table == w.table) return t;
-    const auto empty =
-        db_.Open("Select * From " + db_.SqlDialect().Quote(w.table) + " Where 1 = 0");
+        if (t.table == table) return t;
+    const auto empty = db_.Open("Select * From " + db_.SqlDialect().Quote(table) + " Where 1 = 0");
     QStringList columns;
     for (const Field& f : empty->Fields())
         if (!IsIdentity(f.name)) columns << f.name;
-    for (const QString& key : w.keyColumns)
+    for (const QString& key : keyColumns)
         if (IndexOfColumn(columns, key) < 0)
             throw AppError(ErrorNumber::InvalidArgument,
-                           "The journal cannot find the key " + key + " in " + w.table);
+                           "The journal cannot find the key " + key + " in " + table);
     tables_.push_back(
-        {w.table, w.keyColumns, columns, MakeTable(w.table, columns, w.keyColumns, false), {}});
+        {table, keyColumns, columns, MakeTable(table, columns, keyColumns, false), {}});
     return tables_.back();
 }
 
@@ -136,28 +136,41 @@ const EngineChangeJournal::Scope& EngineChangeJournal::ScopeOf(Watched& t, const
     return t.scopes.back();
 }
 
+void EngineChangeJournal::CopyBefore(const Watched& t, const QString& condition,
+                                     const QVariantList& params) {
+    const Dialect& d = db_.SqlDialect();
+    db_.Execute("Insert Into " + t.before + " Select " + Qualified(d, "T", t.columns).join(", ") +
+                    " From " + d.Quote(t.table) + " As T Where " + condition +
+                    " And Not Exists (Select 1 From " + t.before + " As B Where " +
+                    Equal(d, "B", "T", t.keyColumns) + ")",
+                params);
+}
+
 void EngineChangeJournal::ReadBefore() {
     const Dialect& d = db_.SqlDialect();
     for (const WatchSet& w : beforePending_) {
-        Watched& t = WatchedOf(w);
-        const QString columns = Qualified(d, "T", t.columns).join(", ");
+        const Watched& t = WatchedOf(w.table, w.keyColumns);
         InRuns(w.values, int(w.by.size()), kParamsPerStatement,
                [&](int lists, const QVariantList& params) {
-                   db_.Execute("Insert Into " + t.before + " Select " + columns + " From " +
-                                   d.Quote(t.table) + " As T Where " + AnyOf(d, w.by, lists) +
-                                   " And Not Exists (Select 1 From " + t.before + " As B Where " +
-                                   Equal(d, "B", "T", t.keyColumns) + ")",
-                               params);
+                   CopyBefore(t, AnyOf(d, w.by, lists), params);
                });
     }
     beforePending_.clear();
+}
+
+void EngineChangeJournal::WatchWhere(const QString& table, const QStringList& keyColumns,
+                                     const QString& found, const QString& created) {
+    Watched& t = WatchedOf(table, keyColumns);
+    CopyBefore(t, found + " And Not " + created, {});
+    t.found << found;
+    t.readAfter = true;
 }
 
 void EngineChangeJournal::ReadAfter() {
     ++group_;
     const Dialect& d = db_.SqlDialect();
     for (const WatchSet& w : afterPending_) {
-        Watched& t = WatchedOf(w);
+        Watched& t = WatchedOf(w.table, w.keyColumns);
         const Scope& scope = ScopeOf(t, w.by);
         QStringList names;
         for (const QString& c : w.by) names << d.Quote(c);
@@ -184,7 +197,7 @@ JournalChanges EngineChangeJournal::TakeChanges() {
         if (!t.readAfter) continue;
         t.readAfter = false;
         // The records some value of this reading finds.
-        QStringList found;
+        QStringList found = std::exchange(t.found, {});
         QVariantList groups;
         for (const Scope& s : t.scopes) {
             found << "Exists (Select 1 From " + s.name + " As S Where S.xl_group = ? And " +

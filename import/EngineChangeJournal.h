@@ -23,6 +23,15 @@ public:
     void ReadAfter() override;
     JournalChanges TakeChanges() override;
 
+    // Reads now, before any of them is written, the stored records of the
+    // table that the condition found (on the table as T) finds, but for
+    // those created finds, records this Start added already; and finds them
+    // again, as they are then, when the changes are taken. The conditions
+    // are the engine's own, such as whether a staged row has the record's
+    // key, so that no value has to come to the program and go back.
+    void WatchWhere(const QString& table, const QStringList& keyColumns, const QString& found,
+                    const QString& created);
+
 private:
     // The values watched of some columns of a table, by group of reading.
     struct Scope {
@@ -35,9 +44,13 @@ private:
         QStringList columns;  // every column but the identity
         QString before;       // the records' first readings
         QList<Scope> scopes;
+        QStringList found;       // conditions of WatchWhere
         bool readAfter = false;  // since the last take
     };
-    Watched& WatchedOf(const WatchSet& w);
+    Watched& WatchedOf(const QString& table, const QStringList& keyColumns);
+    // Copies the stored records the condition finds that have no first
+    // reading yet.
+    void CopyBefore(const Watched& t, const QString& condition, const QVariantList& params);
     const Scope& ScopeOf(Watched& t, const QStringList& by);
     // A temporary table of the table's columns, found by findBy, and
     // numbered by reading where grouped.

@@ -11,6 +11,7 @@
 #include "import/CompanionStage.h"
 #include "import/Companions.h"
 #include "import/DefaultValues.h"
+#include "import/EngineChangeJournal.h"
 #include "import/Handover.h"
 #include "import/JournalFile.h"
 #include "import/RecordValues.h"
@@ -133,6 +134,10 @@ std::optional<InsertCounts> RunSetInsertPass(Connection& excel, DbConnection& db
     for (const Field& column : columns) names << column.name;
     const bool ran = RanToEnd(db, in.journal, [&] {
         const auto changes = MakeChangeJournal(db);
+        // Where the engine compares, the staging tables tell it which
+        // records to read, once; else the records are watched a batch at a
+        // time, before any of the batch is written.
+        auto* const inEngine = dynamic_cast<EngineChangeJournal*>(changes.get());
         // An item's PLUs are found by its code.
         StagedRows staged(db, in.table, columns, keys,
                           in.table == Table::kItem ? QStringList{"ITEMCODE"} : QStringList{});
@@ -150,7 +155,7 @@ std::optional<InsertCounts> RunSetInsertPass(Connection& excel, DbConnection& db
             counts.skipped += batch->skipped;
             // Before any of the batch is written: new rows and companion
             // records may go to their tables as they are staged.
-            if (in.journal) {
+            if (in.journal && !inEngine) {
                 WatchWrittenRecords(*changes, in.table, names, keys, batch->rows,
                                     batch->companions);
                 changes->ReadBefore();
@@ -171,6 +176,10 @@ std::optional<InsertCounts> RunSetInsertPass(Connection& excel, DbConnection& db
         // Verify lets a bill's line through twice.
         if (in.table == Table::kBom) staged.RefuseRepeatedKeys();
         counts.updated = stagedRows - counts.inserted;
+        if (in.journal && inEngine) {
+            step("Reading the stored records for the journal...");
+            WatchStagedRecords(*inEngine, in.table, keys, staged, companions);
+        }
         step("Updating stored records...");
         staged.UpdateStored();
         step("Adding new records...");
@@ -185,7 +194,7 @@ std::optional<InsertCounts> RunSetInsertPass(Connection& excel, DbConnection& db
         }
         if (in.journal) {
             step("Keeping the journal...");
-            changes->ReadAfter();
+            if (!inEngine) changes->ReadAfter();
             in.journal->Put(changes->TakeChanges());
         }
         step("Committing...");

@@ -9,6 +9,7 @@
 #include "database/StagedRows.h"
 #include "database/TableShape.h"
 #include "import/ChangeJournal.h"
+#include "import/EngineChangeJournal.h"
 #include "mapping/Catalogue.h"
 
 QVector<QVariantList> GivenValues(const QStringList& columns, const QStringList& wanted,
@@ -97,4 +98,24 @@ void WatchWrittenRecords(ChangeJournal& journal, const QString& table, const QSt
         }
         journal.Watch(c.table, c.keyColumns, c.keyColumns, keys);
     }
+}
+
+void WatchStagedRecords(EngineChangeJournal& journal, const QString& table, const QStringList& keys,
+                        const StagedRows& staged, const CompanionWriter& companions) {
+    const QList<CompanionWriter::Created> created = companions.CreatedRecords("T");
+    // The records of a table this Start created: none of them is stored.
+    const auto createdIn = [&](const QString& of, QStringList found) {
+        for (const CompanionWriter::Created& c : created)
+            if (c.table == of) found << c.found;
+        return found.isEmpty() ? QString("1 = 0") : "(" + found.join(" Or ") + ")";
+    };
+    journal.WatchWhere(table, keys, staged.Holds("T", keys),
+                       createdIn(table, {staged.Holds("T", keys, StagedRows::Rows::New)}));
+    // The rules' tables name the columns that find a related record as the
+    // written table does.
+    for (const Related& r : RelatedRecords())
+        if (table == r.table)
+            journal.WatchWhere(r.other, r.key, staged.Holds("T", r.by), createdIn(r.other, {}));
+    for (const CompanionWriter::Created& c : created)
+        journal.WatchWhere(c.table, c.keyColumns, c.found, c.found);
 }

@@ -7,6 +7,8 @@
 #include "import/CompanionStage.h"
 
 class ChangeJournal;
+class EngineChangeJournal;
+class StagedRows;
 struct StagedRow;
 
 // The rows' values of the wanted columns (among columns), for the rows
@@ -37,3 +39,10 @@ const QList<Related>& RelatedRecords();
 void WatchWrittenRecords(ChangeJournal& journal, const QString& table, const QStringList& columns,
                          const QStringList& keys, const QVector<StagedRow>& rows,
                          const QList<CompanionRows>& companions);
+
+// The same records, where the engine compares them, once the sheet is
+// staged, the companion records are created and the new rows marked, and
+// before any stored record is written: the staging tables tell which
+// records to read, and which of them this Start created.
+void WatchStagedRecords(EngineChangeJournal& journal, const QString& table, const QStringList& keys,
+                        const StagedRows& staged, const CompanionWriter& companions);

@@ -193,11 +193,12 @@ TEST_P(SetWriteTest, AWholeSheetGoesInAHandfulOfStatements) {
     // they are worked out, then each step by name.
     const qsizetype staged = op.progress.indexOf("Staging rows... 600 of 600");
     ASSERT_GE(staged, 0) << op.progress.join(" | ").toStdString();
-    EXPECT_EQ(op.progress.mid(staged + 1),
-              (QStringList{"Adding missing companion records...", "Finding stored records...",
-                           "Updating stored records...", "Adding new records...",
-                           "Copying items to their PLUs...", "Keeping the journal...",
-                           "Committing...", ""}));
+    EXPECT_EQ(
+        op.progress.mid(staged + 1),
+        (QStringList{"Adding missing companion records...", "Finding stored records...",
+                     "Reading the stored records for the journal...", "Updating stored records...",
+                     "Adding new records...", "Copying items to their PLUs...",
+                     "Keeping the journal...", "Committing...", ""}));
 }
 
 // Thirty bills of ten lines each go in a few dozen statements too: the
