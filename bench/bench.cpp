@@ -5,15 +5,16 @@
 //
 // For each ROWS: makes WORKDIR/items-ROWS.xls (14 columns, unique codes, a
 // date and a long remark a row, a few rejected rows of each kind) unless it
-// exists, empties the demo tables in TARGET, then times Verify, Start with
-// new items, and Start again (every item updated), with the sheet written
-// as a set; Start again with its journal and without, side by side; then Start with new items one
-// record at a time beside it (not with --set-only, for a server far enough away that it would take
-// an hour), and the statements each sent per 1,000 records. Prints one line a step with records per
-// second. On an SQLite target it then times Start on tables without their secondary indexes, and,
-// on the same workbook, the whole `xlsload verify` and `xlsload import` commands into a fresh
-// database, and beside them pandas read_excel plus to_sql
-// (bench/pandas_baseline.py), five rounds in turn, printing medians.
+// exists, empties the demo tables in TARGET, then times Verify (with its
+// forecast of what Start would do and without, side by side, on the empty
+// tables and again over the stored sheet), Start with new items, and Start
+// again (every item updated), with the sheet written as a set; Start again with its journal and
+// without, side by side; then Start with new items one record at a time beside it (not with
+// --set-only, for a server far enough away that it would take an hour), and the statements each
+// sent per 1,000 records. Prints one line a step with records per second. On an SQLite target it
+// then times Start on tables without their secondary indexes, and, on the same workbook, the whole
+// `xlsload verify` and `xlsload import` commands into a fresh database, and beside them pandas
+// read_excel plus to_sql (bench/pandas_baseline.py), five rounds in turn, printing medians.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -162,6 +163,22 @@ void JournalCost(Minsert& form, RecordingOperator& op, int rows, int good) {
     form.KeepStartJournal = true;
 }
 
+// Verify with its forecast of what Start would do and without, rounds in
+// turn, over the target as it stands; prints the medians and the cost.
+void ForecastCost(Minsert& form, int rows, const char* over) {
+    std::vector<double> with, without;
+    for (int round = 0; round < kCommandRounds; ++round)
+        for (const bool foresee : {true, false}) {
+            form.ForeseeStartOnVerify = foresee;
+            (foresee ? with : without).push_back(Seconds([&] { form.CVerify_Click(); }));
+        }
+    form.ForeseeStartOnVerify = true;
+    Report("verify, forecast", rows, rows, Median(with));
+    Report("verify, no forecast", rows, rows, Median(without));
+    std::printf("the forecast costs Verify %+.0f%% %s (medians of %d rounds)\n",
+                (Median(with) / Median(without) - 1) * 100, over, kCommandRounds);
+}
+
 // Start with new items on fresh tables; answers the seconds and the
 // statements sent.
 QPair<double, int> TimeNewItems(Minsert& form, const QString& target, bool asSet,
@@ -191,10 +208,12 @@ void Run(const QString& dir, const QString& target, int rows, bool setOnly) {
     for (const auto& [excel, till] : kMapping) form.MapColumn(excel, till);
     Report("open workbook", rows, rows, open);
     Report("verify", rows, rows, Seconds([&] { form.CVerify_Click(); }));
+    ForecastCost(form, rows, "on empty tables");
     const int good = form.TxtField[Minsert::kOkLines].text.toInt();
     op.yesNoAnswers = {true, true};
     Report("import (new items)", rows, good, Seconds([&] { form.CStart_Click(); }));
     Report("import (updates)", rows, good, Seconds([&] { form.CStart_Click(); }));
+    ForecastCost(form, rows, "over the stored sheet");
     JournalCost(form, op, rows, good);
     op.yesNoAnswers = {true, true, true, true};
     const auto [setSeconds, setStatements] = TimeNewItems(form, target, true);

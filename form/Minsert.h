@@ -184,6 +184,9 @@ public:
     // Start keeps a journal that undo takes it back from; false keeps none,
     // to measure what the journal costs.
     bool KeepStartJournal = true;
+    // Verify tells what Start would do; false leaves that out, to measure
+    // what it costs.
+    bool ForeseeStartOnVerify = true;
     // The connected database as its journals name it (TargetName).
     QString ConnectedTarget;
     // What the last undo found and did.

@@ -70,7 +70,7 @@ bool Minsert::VerifyData() {
 
 void Minsert::ForeseeStartOfVerify() {
     VerifyForecast.reset();
-    if (Connected() && !TargetSelectList.isEmpty()) {
+    if (ForeseeStartOnVerify && Connected() && !TargetSelectList.isEmpty()) {
         ShowProgress("Reading the stored records Start would write...");
         HideDuplicateMustDefaultField();
         VerifyForecast = ForeseeStart(*ExcelConnection, *SqlConnection, StartInput(nullptr));
