@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "base/AppError.h"
 #include "base/DateValue.h"
@@ -106,6 +107,14 @@ void Recordset::TakeRows() {
     original_ = rows_;
     added_ = QVector<bool>(rows_.size(), false);
     source_.reset();
+}
+
+QVector<Recordset::Row> Recordset::ReleaseRows() {
+    TakeRows();
+    original_.clear();
+    added_.clear();
+    current_ = 0;
+    return std::exchange(rows_, {});
 }
 
 void Recordset::MoveNext() {

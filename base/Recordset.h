@@ -61,6 +61,9 @@ public:
     void AddNew();
     // Saves the current record: the fields that changed, or a new record.
     void Update();
+    // Hands every row over and leaves none: a caller that keeps them all
+    // saves a copy of each value.
+    QVector<Row> ReleaseRows();
     // Reads the rows again.
     void Requery();
     void Close();

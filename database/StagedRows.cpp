@@ -376,6 +376,19 @@ QString StagedRows::Keys(const QString& column, Rows rows) const {
 
 QString StagedRows::Holds(const QString& stored, const QStringList& columns, Rows rows) const {
     for (const QString& column : columns) RequireStaged(column);
+    const QString newOnly = rows == Rows::New ? " Where xl_new = 1" : "";
+    // SQLite runs a correlated Exists as a scan of the unindexed staging
+    // table for each stored record; a list compared by In it reads once.
+    // SQL Server compares only one column by In.
+    if (columns.size() == 1 || db_.SqlDialect().Kind() != Engine::SqlServer) {
+        QStringList mine, staged;
+        for (const QString& column : columns) {
+            mine << stored + "." + Quoted(column);
+            staged << Quoted(column);
+        }
+        return "(" + mine.join(", ") + ") In (Select " + staged.join(", ") + " From " + name_ +
+               newOnly + ")";
+    }
     return "Exists (Select 1 From " + name_ + " As S Where " + Match(columns, stored, "S") +
            (rows == Rows::New ? " And S.xl_new = 1)" : ")");
 }

@@ -69,10 +69,10 @@ public:
     // or of the new ones only, once every row is marked, for a statement of
     // the caller's.
     QString Keys(const QString& column, Rows rows = Rows::All) const;
-    // "Exists (Select 1 From <staging> ...)": whether a row, new or stored
-    // (or a new one), has the columns' values of the record of stored (a
-    // table as the statement names it) that a statement of the caller's is
-    // on, once every row is marked.
+    // "(A, ...) In (Select A, ... From <staging>)" or its Exists: whether a
+    // row, new or stored (or a new one), has the columns' values of the
+    // record of stored (a table as the statement names it) that a statement
+    // of the caller's is on, once every row is marked.
     QString Holds(const QString& stored, const QStringList& columns, Rows rows = Rows::All) const;
 
 private:

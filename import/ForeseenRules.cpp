@@ -10,15 +10,28 @@
 
 namespace {
 
-// The value of from's column set into into's column of the same name, as
-// the column holds it; nothing where either table lacks the column.
-void CopyColumn(ForeseenTable& from, int fromRecord, ForeseenTable& into, int intoRecord,
-                const QString& column) {
-    const int source = from.Column(column);
-    const int target = into.Column(column);
-    if (source < 0 || target < 0) return;
-    into.Set(intoRecord, target,
-             ConvertValue(into.Fields()[target], from.Value(fromRecord, source)));
+// A column both tables have: its place in each.
+struct SharedColumn {
+    int from;
+    int into;
+};
+
+// The named columns both tables have.
+QVector<SharedColumn> SharedColumns(const ForeseenTable& from, const ForeseenTable& into,
+                                    const QStringList& names) {
+    QVector<SharedColumn> shared;
+    for (const QString& name : names)
+        if (const int f = from.Column(name), i = into.Column(name); f >= 0 && i >= 0)
+            shared.append({f, i});
+    return shared;
+}
+
+// The values of from's record set into into's record, as its columns hold them.
+void CopyColumns(ForeseenTable& from, int fromRecord, ForeseenTable& into, int intoRecord,
+                 const QVector<SharedColumn>& columns) {
+    for (const SharedColumn& c : columns)
+        into.Set(intoRecord, c.into,
+                 ConvertValue(into.Fields()[c.into], from.Value(fromRecord, c.from)));
 }
 
 // A number as the column keeps it: rounded to its scale, as every engine
@@ -38,6 +51,7 @@ void ForeseeItemsToBasePlus(ForeseenTable& items, ForeseenTable& plus) {
     const int code = plus.Column("ITEMCODE");
     const int uom = plus.Column("UOMQTY");
     if (code < 0 || uom < 0) return;
+    const QVector<SharedColumn> copied = SharedColumns(items, plus, ItemToPluFields());
     // A PLU the Start adds keeps no value to tell.
     for (int p = 0; p < plus.Count(); ++p) {
         if (plus.Added(p)) continue;
@@ -46,7 +60,7 @@ void ForeseeItemsToBasePlus(ForeseenTable& items, ForeseenTable& plus) {
         if (qty.isNull() || qty.toDouble() != 1 || item.isNull()) continue;
         const int i = items.Find(KeyOf(item));
         if (i < 0) continue;
-        for (const QString& column : ItemToPluFields()) CopyColumn(items, i, plus, p, column);
+        CopyColumns(items, i, plus, p, copied);
     }
 }
 
@@ -54,7 +68,7 @@ void ForeseeBasePluToItem(ForeseenTable& plus, ForeseenTable& items, const PluTo
     const int p = plus.Find(KeyOf(copy.pluCode));
     const int i = items.Find(KeyOf(copy.itemCode));
     if (p < 0 || i < 0) return;
-    for (const QString& column : PluToItemFields()) CopyColumn(plus, p, items, i, column);
+    CopyColumns(plus, p, items, i, SharedColumns(plus, items, PluToItemFields()));
 }
 
 void ForeseeBomCosts(ForeseenTable& lines, const QVector<int>& written, ForeseenTable& headers,

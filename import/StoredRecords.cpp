@@ -42,13 +42,7 @@ StoredTable ReadStoredTable(DbConnection& db, const QString& table,
                 "Select * From " + d.Quote(table) + " Where " + Condition(d, lookup.by, lists),
                 params);
             read.fields = rs->Fields();
-            read.records.reserve(read.records.size() + rs->RecordCount());
-            for (; !rs->Eof(); rs->MoveNext()) {
-                QVector<QVariant> record;
-                record.reserve(rs->FieldCount());
-                for (int i = 0; i < rs->FieldCount(); ++i) record << rs->Value(i);
-                read.records << std::move(record);
-            }
+            read.records += rs->ReleaseRows();
         }
     }
     return read;
