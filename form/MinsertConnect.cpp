@@ -52,6 +52,7 @@ void Minsert::ConnectWith(const std::function<QString()>& target) {
             const QString opened = target();
             // The previous connection is released before the new one opens.
             SqlConnection.reset();
+            DisableStartUntilVerify();
             ClearResults();
             SqlConnection = DbConnection::Connect(opened, DbConnection::SqliteFile::MustExist,
                                                   StatementTimeoutSeconds());

@@ -41,6 +41,9 @@ TEST_P(InsertTest, AChangeOfWorkbookSheetTableOrDatabaseClearsTheLastResults) {
         for (int total : {Minsert::kTotalLines, Minsert::kOkLines, Minsert::kErrorLines})
             EXPECT_EQ(form->TxtField[total].text, "");
         EXPECT_EQ(form->LblResult.caption, "");
+        // The rows it rejected are forgotten: Start waits for a new Verify,
+        // or it would write them.
+        EXPECT_FALSE(form->CStart.enabled);
     }
 }
 
