@@ -186,9 +186,13 @@ QPair<double, int> TimeNewItems(Minsert& form, const QString& target, bool asSet
     FreshDemoTables(target);
     if (withoutIndexes) DropSecondaryIndexes(target);
     form.ConnectTarget(target);
+    // Start waits for a Verify on the new connection; it is not timed here.
+    form.CVerify_Click();
     form.WriteSheetAsSet = asSet;
     const int before = form.SqlConnection->StatementCount();
     const double s = Seconds([&] { form.CStart_Click(); });
+    // A set that fell back to records would be timed as one.
+    if (!form.InsertNote.isEmpty()) qFatal("%s", qPrintable(form.InsertNote));
     return {s, form.SqlConnection->StatementCount() - before};
 }
 
