@@ -1,8 +1,5 @@
 #include "import/ChangeJournal.h"
 
-#include <QByteArray>
-#include <QDateTime>
-#include <QJsonDocument>
 #include <algorithm>
 
 #include "base/Recordset.h"
@@ -13,24 +10,6 @@
 #include "import/StoredRecords.h"
 
 namespace {
-
-QString TypedText(const QVariant& value) {
-    switch (value.typeId()) {
-        case QMetaType::QDateTime:
-            return value.toDateTime().toString(Qt::ISODateWithMs);
-        case QMetaType::QDate:
-            return value.toDate().toString(Qt::ISODate);
-        case QMetaType::QTime:
-            return value.toTime().toString(Qt::ISODateWithMs);
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return QString::number(value.toDouble(), 'g', 17);
-        case QMetaType::QByteArray:
-            return QString::fromLatin1(value.toByteArray().toBase64());
-        default:
-            return value.toString();
-    }
-}
 
 QString WatchText(const QString& table, const QStringList& by, const QVariantList& values) {
     QStringList parts{table, by.join(',')};
@@ -45,38 +24,6 @@ bool SameValue(const QVariant& a, const QVariant& b) {
     return a.typeId() == b.typeId() && a == b;
 }
 
-QJsonValue EncodeValue(const QVariant& value) {
-    if (value.isNull()) return QJsonValue::Null;
-    return QJsonArray{value.typeId(), TypedText(value)};
-}
-
-QVariant DecodeValue(const QJsonValue& value) {
-    if (!value.isArray()) return {};
-    const QMetaType type(value[0].toInt());
-    const QString text = value[1].toString();
-    switch (type.id()) {
-        case QMetaType::QDateTime:
-            return QDateTime::fromString(text, Qt::ISODateWithMs);
-        case QMetaType::QDate:
-            return QDate::fromString(text, Qt::ISODate);
-        case QMetaType::QTime:
-            return QTime::fromString(text, Qt::ISODateWithMs);
-        case QMetaType::QByteArray:
-            return QByteArray::fromBase64(text.toLatin1());
-        default: {
-            QVariant v(text);
-            if (type.isValid()) v.convert(type);
-            return v;
-        }
-    }
-}
-
-QJsonArray EncodeValues(const QVector<QVariant>& values) {
-    QJsonArray encoded;
-    for (const QVariant& v : values) encoded << EncodeValue(v);
-    return encoded;
-}
-
 QString KeyShown(const QVector<QVariant>& values) {
     QStringList parts;
     parts.reserve(values.size());
@@ -84,8 +31,13 @@ QString KeyShown(const QVector<QVariant>& values) {
     return parts.join(", ");
 }
 
-QString KeyText(const QJsonArray& key) {
-    return QString::fromUtf8(QJsonDocument(key).toJson(QJsonDocument::Compact));
+QString KeyText(const QStringList& key) { return ValuesText(key); }
+
+QStringList EncodedKey(const QVector<QVariant>& values, const QVector<int>& at) {
+    QStringList key;
+    key.reserve(at.size());
+    for (int i : at) key << EncodeValue(values[i]);
+    return key;
 }
 
 QHash<QString, StoredRecord> ReadRecords(DbConnection& db, const QString& table,
@@ -99,9 +51,8 @@ QHash<QString, StoredRecord> ReadRecords(DbConnection& db, const QString& table,
     for (const QString& key : keyColumns) keyAt << IndexOfColumn(columns, key);
     if (keyAt.contains(-1)) return records;
     for (QVector<QVariant>& record : read.records) {
-        QJsonArray key;
-        for (int i : keyAt) key << EncodeValue(record[i]);
-        records.insert(KeyText(key), StoredRecord{columns, std::move(record)});
+        const QString key = KeyText(EncodedKey(record, keyAt));
+        records.insert(key, StoredRecord{columns, std::move(record)});
     }
     return records;
 }
@@ -184,7 +135,7 @@ JournalChanges ClientChangeJournal::TakeChanges() {
             const StoredRecord& after = images.after[key];
             const auto before = images.before.constFind(key);
             const std::optional<JournalEntry> entry =
-                EntryOf(table, images.keyColumns, QJsonDocument::fromJson(key.toUtf8()).array(),
+                EntryOf(table, images.keyColumns,
                         before == images.before.cend() ? nullptr : &*before, after);
             if (entry)
                 changes.entries << *entry;
@@ -200,9 +151,13 @@ JournalChanges ClientChangeJournal::TakeChanges() {
 }  // namespace
 
 std::optional<JournalEntry> EntryOf(const QString& table, const QStringList& keyColumns,
-                                    const QJsonArray& key, const StoredRecord* before,
-                                    const StoredRecord& after) {
-    JournalEntry entry{table, JournalEntry::Kind::Added, keyColumns, key, {}, {}, {}};
+                                    const StoredRecord* before, const StoredRecord& after) {
+    QVector<int> keyAt;
+    for (const QString& key : keyColumns) keyAt << IndexOfColumn(after.columns, key);
+    JournalEntry entry{
+        table, JournalEntry::Kind::Added, keyColumns, EncodedKey(after.values, keyAt), {}, {}, {}};
+    entry.columns.reserve(after.values.size());
+    entry.after.reserve(after.values.size());
     if (!before) {
         // A new record's empty columns go without saying: undo finds them
         // still empty or the record changed.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QHash>
-#include <QJsonArray>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -11,12 +10,10 @@
 #include <memory>
 #include <optional>
 
+#include "import/JournalJson.h"
+
 class DbConnection;
 
-// A value as a journal keeps it, so that it reads back as the same type:
-// null, or [type id, text].
-QJsonValue EncodeValue(const QVariant& value);
-QVariant DecodeValue(const QJsonValue& value);
 // Whether two values read from one column are the same: both null, or of
 // one type and equal.
 bool SameValue(const QVariant& a, const QVariant& b);
@@ -30,10 +27,10 @@ struct JournalEntry {
     QString table;
     Kind kind = Kind::Added;
     QStringList keyColumns;
-    QJsonArray key;
+    QStringList key;  // each value as EncodeValue gives it, as are before and after
     QStringList columns;
-    QJsonArray before;  // empty for an added record
-    QJsonArray after;
+    QStringList before;  // empty for an added record
+    QStringList after;
 };
 
 // The records read after since the last take: those a Start added or
@@ -56,13 +53,14 @@ QHash<QString, StoredRecord> ReadRecords(DbConnection& db, const QString& table,
                                          const QStringList& keyColumns, const QStringList& by,
                                          const QVector<QVariantList>& values);
 // The entry of a record read before (null when it was not stored) and
-// after; none when it is alike both times.
+// after, known by the key columns' values after; none when it is alike
+// both times.
 std::optional<JournalEntry> EntryOf(const QString& table, const QStringList& keyColumns,
-                                    const QJsonArray& key, const StoredRecord* before,
-                                    const StoredRecord& after);
+                                    const StoredRecord* before, const StoredRecord& after);
 // The text a record is known by in its table: its key values, encoded.
-QString KeyText(const QJsonArray& key);
-QJsonArray EncodeValues(const QVector<QVariant>& values);
+QString KeyText(const QStringList& key);
+// The encoded values of a record's key columns (at those places).
+QStringList EncodedKey(const QVector<QVariant>& values, const QVector<int>& at);
 // A record's key as the operator reads it: its values as text, ", "
 // between ("G1, C2, F1").
 QString KeyShown(const QVector<QVariant>& values);

@@ -1,7 +1,6 @@
 #include "import/EngineChangeJournal.h"
 
 #include <QHash>
-#include <QJsonArray>
 #include <algorithm>
 
 #include "base/AppError.h"
@@ -205,16 +204,11 @@ JournalChanges EngineChangeJournal::TakeChanges() {
             groups << group_;
         }
         const QString inReading = "(" + found.join(" Or ") + ")";
-        QVector<int> keyAt;
-        for (const QString& key : t.keyColumns) keyAt << IndexOfColumn(t.columns, key);
         const auto add = [&](const Recordset::Row& row, bool changed) {
             const int n = int(t.columns.size());
             const StoredRecord after{t.columns, row.mid(0, n)};
             const StoredRecord before{t.columns, changed ? row.mid(n, n) : Recordset::Row()};
-            QJsonArray key;
-            for (int i : keyAt) key << EncodeValue(after.values[i]);
-            if (auto entry =
-                    EntryOf(t.table, t.keyColumns, key, changed ? &before : nullptr, after))
+            if (auto entry = EntryOf(t.table, t.keyColumns, changed ? &before : nullptr, after))
                 changes.entries << *entry;
         };
         const QString tColumns = Qualified(d, "T", t.columns).join(", ");

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -34,22 +33,6 @@ QString TargetPart(const QString& target) {
 
 std::unique_ptr<DbConnection> OpenJournal(const QString& path) {
     return DbConnection::Connect(SqliteTarget(path), DbConnection::SqliteFile::MustExist);
-}
-
-QString Json(const QJsonArray& array) {
-    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
-}
-
-QJsonArray Array(const QVariant& text) {
-    return QJsonDocument::fromJson(text.toString().toUtf8()).array();
-}
-
-QJsonArray Strings(const QStringList& list) { return QJsonArray::fromStringList(list); }
-
-QStringList StringList(const QVariant& text) {
-    QStringList list;
-    for (const QJsonValue& v : Array(text)) list << v.toString();
-    return list;
 }
 
 QString Kind(JournalEntry::Kind kind) {
@@ -125,8 +108,8 @@ void JournalFile::Put(const JournalChanges& changes) {
         QVariantList values;
         values.reserve(part.size() * 7);
         for (const JournalEntry& e : part)
-            values << e.table << Kind(e.kind) << Json(Strings(e.keyColumns)) << KeyText(e.key)
-                   << Json(Strings(e.columns)) << Json(e.before) << Json(e.after);
+            values << e.table << Kind(e.kind) << NamesText(e.keyColumns) << KeyText(e.key)
+                   << NamesText(e.columns) << ValuesText(e.before) << ValuesText(e.after);
         db_->Execute(
             "Insert Or Replace Into entry (tbl, kind, keycolumns, key, columns, before, after) "
             "Values " +
@@ -185,11 +168,11 @@ QList<JournalEntry> ReadJournalEntries(const QString& path) {
         entries << JournalEntry{rs->Value(0).toString(),
                                 rs->Value(1).toString() == "added" ? JournalEntry::Kind::Added
                                                                    : JournalEntry::Kind::Changed,
-                                StringList(rs->Value(2)),
-                                Array(rs->Value(3)),
-                                StringList(rs->Value(4)),
-                                Array(rs->Value(5)),
-                                Array(rs->Value(6))};
+                                NamesOf(rs->Value(2).toString()),
+                                ValuesOf(rs->Value(3).toString()),
+                                NamesOf(rs->Value(4).toString()),
+                                ValuesOf(rs->Value(5).toString()),
+                                ValuesOf(rs->Value(6).toString())};
     return entries;
 }
 

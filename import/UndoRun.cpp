@@ -15,7 +15,7 @@ namespace {
 
 QVariantList KeyValues(const JournalEntry& e) {
     QVariantList values;
-    for (const QJsonValue& v : e.key) values << DecodeValue(v);
+    for (const QString& v : e.key) values << DecodeValue(v);
     return values;
 }
 
@@ -100,7 +100,7 @@ UndoOutcome UndoRun(DbConnection& db, const JournalRun& run, bool force) {
                 ++outcome.deleted;
             } else {
                 QVariantList values;
-                for (const QJsonValue& v : e.before) values << DecodeValue(v);
+                for (const QString& v : e.before) values << DecodeValue(v);
                 db.Execute(UpdateSql(d, e.table, e.columns, where), values + BoundValues(where));
                 ++outcome.restored;
             }

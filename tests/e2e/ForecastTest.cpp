@@ -35,7 +35,7 @@ void PrintTo(const Told& t, std::ostream* os) {
         << t.lines.join('\n').toStdString();
 }
 
-QString Shown(const QJsonValue& value) { return LineField(ValueText(DecodeValue(value))); }
+QString Shown(const QString& value) { return LineField(ValueText(DecodeValue(value))); }
 
 // What the journal of a Start of the table holds, with the Start's counts:
 // an added record of another table is a companion created, a changed one a
@@ -53,7 +53,7 @@ Told FromJournal(const QList<JournalEntry>& entries, const QString& table,
         }
         told.counts.companionsUpdated += companion ? 1 : 0;
         QStringList key;
-        for (const QJsonValue& v : e.key) key << ValueText(DecodeValue(v));
+        for (const QString& v : e.key) key << ValueText(DecodeValue(v));
         for (int i = 0; i < e.columns.size(); ++i) {
             ++told.counts.changes;
             told.lines << (companion ? e.table + "\t" : QString()) + LineField(key.join(", ")) +

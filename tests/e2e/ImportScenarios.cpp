@@ -38,7 +38,9 @@ const QList<QVariantList> kItems{
 
 const QList<QVariantList> kItemsAgain{
     {"Code", "Name", "Plu", "Desc", "Price", "When"},
-    {"I1", "Apple renamed", "P9", "New plu", 9, QVariant()},
+    // Texts a journal must keep as they are: quotes, a backslash, a line
+    // break and a letter beyond ASCII.
+    {"I1", "Apple \"renamed\" \\ Caf\u00e9\nnew", "P9", "New plu", 9, QVariant()},
     {"I5", "Egg", "P5", "Egg plu", 0.5, QDate(2025, 6, 1)},
 };
 
