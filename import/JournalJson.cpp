@@ -25,30 +25,20 @@ QString TypedText(const QVariant& value) {
     }
 }
 
+// A JSON string: the short escapes where JSON has them, \uXXXX for the
+// other control characters.
 void AppendString(QString& out, const QString& text) {
+    static const QString kShort = QStringLiteral("\"\\\n\r\t");
+    static const QString kAfterSlash = QStringLiteral("\"\\nrt");
     out += u'"';
     for (const QChar c : text) {
-        switch (c.unicode()) {
-            case u'"':
-                out += u"\\\"";
-                break;
-            case u'\\':
-                out += u"\\\\";
-                break;
-            case u'\n':
-                out += u"\\n";
-                break;
-            case u'\r':
-                out += u"\\r";
-                break;
-            case u'\t':
-                out += u"\\t";
-                break;
-            default:
-                if (c.unicode() < 0x20)
-                    out += QString("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
-                else
-                    out += c;
+        if (c.unicode() >= 0x20 && c != u'"' && c != u'\\') {
+            out += c;
+        } else if (const qsizetype at = kShort.indexOf(c); at >= 0) {
+            out += u'\\';
+            out += kAfterSlash[at];
+        } else {
+            out += QString("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
         }
     }
     out += u'"';
