@@ -72,9 +72,9 @@ EngineChangeJournal::EngineChangeJournal(DbConnection& db) : db_(db) {}
 EngineChangeJournal::~EngineChangeJournal() {
     // Temporary tables end with the session anyway; where the transaction
     // that made them was rolled back they are gone already.
-    for (const QString& name : made_) {
+    for (const QString& name : triggers_ + made_) {
         try {
-            db_.Execute("Drop Table " + name);
+            db_.Execute((triggers_.contains(name) ? "Drop Trigger " : "Drop Table ") + name);
         } catch (const AppError&) {
         }
     }
@@ -165,6 +165,41 @@ void EngineChangeJournal::WatchWhere(const QString& table, const QStringList& ke
     t.readAfter = true;
 }
 
+bool EngineChangeJournal::WatchesWrites() const {
+    return db_.SqlDialect().Kind() == Engine::SQLite;
+}
+
+void EngineChangeJournal::WatchWrites(const QString& table, const QStringList& keyColumns) {
+    Watched& t = WatchedOf(table, keyColumns);
+    if (!t.added.isEmpty()) return;
+    const Dialect& d = db_.SqlDialect();
+    t.added = MakeTable(table, t.keyColumns, t.keyColumns, false);
+    const auto kept = [&](const QString& in) {
+        return "Exists (Select 1 From " + in + " As K Where " + Equal(d, "K", "OLD", t.keyColumns) +
+               ")";
+    };
+    QStringList columns, old, differs;
+    for (const QString& c : t.columns) {
+        columns << d.Quote(c);
+        old << "OLD." + d.Quote(c);
+        differs << "OLD." + d.Quote(c) + " Is Not NEW." + d.Quote(c);
+    }
+    QStringList keys;
+    for (const QString& c : t.keyColumns) keys << d.Quote(c);
+    // A temporary trigger goes with the transaction that made it, or with
+    // the journal.
+    const QString on = " On main." + d.Quote(table) + " For Each Row";
+    triggers_ << t.before + "_changed" << t.before + "_added";
+    db_.Execute("Create Temp Trigger " + t.before + "_changed After Update" + on + " When Not " +
+                kept(t.before) + " And Not " + kept(t.added) + " And (" + differs.join(" Or ") +
+                ") Begin Insert Into " + t.before + " (" + columns.join(", ") + ") Values (" +
+                old.join(", ") + "); End");
+    db_.Execute("Create Temp Trigger " + t.before + "_added After Insert" + on +
+                " Begin Insert Into " + t.added + " (" + keys.join(", ") + ") Values (" +
+                Qualified(d, "NEW", t.keyColumns).join(", ") + "); End");
+    t.readAfter = true;
+}
+
 void EngineChangeJournal::ReadAfter() {
     ++group_;
     const Dialect& d = db_.SqlDialect();
@@ -203,7 +238,14 @@ JournalChanges EngineChangeJournal::TakeChanges() {
                          Equal(d, "S", "T", s.by) + ")";
             groups << group_;
         }
-        const QString inReading = "(" + found.join(" Or ") + ")";
+        // Where triggers kept the records as they were written, every first
+        // reading is of a record changed, and those added are listed.
+        const bool kept = !t.added.isEmpty();
+        const QString inReading = kept ? "1 = 1" : "(" + found.join(" Or ") + ")";
+        const QString addedWhere =
+            kept ? "(" + Qualified(d, "T", t.keyColumns).join(", ") + ") In (Select " +
+                       Qualified(d, "A", t.keyColumns).join(", ") + " From " + t.added + " As A)"
+                 : inReading;
         const auto add = [&](const Recordset::Row& row, bool changed) {
             const int n = int(t.columns.size());
             const StoredRecord after{t.columns, row.mid(0, n)};
@@ -225,8 +267,8 @@ JournalChanges EngineChangeJournal::TakeChanges() {
         }
         const auto added =
             db_.Open("Select " + tColumns + " From " + d.Quote(t.table) + " As T Where " +
-                         inReading + " And Not Exists (Select 1 From " + t.before + " As B Where " +
-                         Equal(d, "B", "T", t.keyColumns) + ")",
+                         addedWhere + " And Not Exists (Select 1 From " + t.before +
+                         " As B Where " + Equal(d, "B", "T", t.keyColumns) + ")",
                      groups);
         for (; !added->Eof(); added->MoveNext()) {
             Recordset::Row row;

@@ -31,6 +31,14 @@ public:
     // key, so that no value has to come to the program and go back.
     void WatchWhere(const QString& table, const QStringList& keyColumns, const QString& found,
                     const QString& created);
+    // Whether the engine can keep the records as they are written
+    // (WatchWrites).
+    bool WatchesWrites() const;
+    // From now on, triggers in the engine keep the first values of the
+    // table's records that a statement changes and the keys of those it
+    // adds: a record written again alike costs no copy. Called before any
+    // record of the table is written; the changes are taken as WatchWhere's.
+    void WatchWrites(const QString& table, const QStringList& keyColumns);
 
 private:
     // The values watched of some columns of a table, by group of reading.
@@ -45,6 +53,7 @@ private:
         QString before;       // the records' first readings
         QList<Scope> scopes;
         QStringList found;       // conditions of WatchWhere
+        QString added;           // the keys added, where triggers keep them
         bool readAfter = false;  // since the last take
     };
     Watched& WatchedOf(const QString& table, const QStringList& keyColumns);
@@ -59,6 +68,7 @@ private:
 
     DbConnection& db_;
     std::list<Watched> tables_;
-    QStringList made_;  // the temporary tables, dropped with the journal
-    int group_ = 0;     // of the last reading after
+    QStringList made_;      // the temporary tables, dropped with the journal
+    QStringList triggers_;  // dropped before them
+    int group_ = 0;         // of the last reading after
 };

@@ -138,6 +138,10 @@ std::optional<InsertCounts> RunSetInsertPass(Connection& excel, DbConnection& db
         // records to read, once; else the records are watched a batch at a
         // time, before any of the batch is written.
         auto* const inEngine = dynamic_cast<EngineChangeJournal*>(changes.get());
+        // Where the engine keeps them as they are written, no record is read.
+        EngineChangeJournal* const asWritten =
+            in.journal && inEngine && inEngine->WatchesWrites() ? inEngine : nullptr;
+        if (asWritten) WatchWrittenTables(*asWritten, in.table, keys);
         // An item's PLUs are found by its code.
         StagedRows staged(db, in.table, columns, keys,
                           in.table == Table::kItem ? QStringList{"ITEMCODE"} : QStringList{});
@@ -160,6 +164,9 @@ std::optional<InsertCounts> RunSetInsertPass(Connection& excel, DbConnection& db
                                     batch->companions);
                 changes->ReadBefore();
             }
+            if (asWritten)
+                for (const CompanionRows& c : batch->companions)
+                    asWritten->WatchWrites(c.table, c.keyColumns);
             companions.Stage(batch->companions);
             stagedRows += int(batch->rows.size());
             staged.Append(std::move(batch->rows));
@@ -176,7 +183,7 @@ std::optional<InsertCounts> RunSetInsertPass(Connection& excel, DbConnection& db
         // Verify lets a bill's line through twice.
         if (in.table == Table::kBom) staged.RefuseRepeatedKeys();
         counts.updated = stagedRows - counts.inserted;
-        if (in.journal && inEngine) {
+        if (in.journal && inEngine && !asWritten) {
             step("Reading the stored records for the journal...");
             WatchStagedRecords(*inEngine, in.table, keys, staged, companions);
         }

@@ -100,6 +100,13 @@ void WatchWrittenRecords(ChangeJournal& journal, const QString& table, const QSt
     }
 }
 
+void WatchWrittenTables(EngineChangeJournal& journal, const QString& table,
+                        const QStringList& keys) {
+    journal.WatchWrites(table, keys);
+    for (const Related& r : RelatedRecords())
+        if (table == r.table) journal.WatchWrites(r.other, r.key);
+}
+
 void WatchStagedRecords(EngineChangeJournal& journal, const QString& table, const QStringList& keys,
                         const StagedRows& staged, const CompanionWriter& companions) {
     const QList<CompanionWriter::Created> created = companions.CreatedRecords("T");

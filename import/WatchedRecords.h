@@ -44,5 +44,11 @@ void WatchWrittenRecords(ChangeJournal& journal, const QString& table, const QSt
 // staged, the companion records are created and the new rows marked, and
 // before any stored record is written: the staging tables tell which
 // records to read, and which of them this Start created.
+// Where the engine keeps the records as they are written: the target
+// table and those the copy and roll-up rules write, before any of them is
+// written. The companion tables are watched as their records come.
+void WatchWrittenTables(EngineChangeJournal& journal, const QString& table,
+                        const QStringList& keys);
+
 void WatchStagedRecords(EngineChangeJournal& journal, const QString& table, const QStringList& keys,
                         const StagedRows& staged, const CompanionWriter& companions);

@@ -190,15 +190,20 @@ TEST_P(SetWriteTest, AWholeSheetGoesInAHandfulOfStatements) {
     for (int i = 1; i <= 600; ++i) inSheetOrder.append({QString("I%1").arg(i)});
     EXPECT_EQ(Query("Select ITEMCODE From MT_ITEM Order By ID"), inSheetOrder);
     // Progress keeps moving after the last row is read: the rows staged as
-    // they are worked out, then each step by name.
+    // they are worked out, then each step by name. SQLite keeps the records
+    // for the journal as it writes them; PostgreSQL reads them first.
     const qsizetype staged = op.progress.indexOf("Staging rows... 600 of 600");
     ASSERT_GE(staged, 0) << op.progress.join(" | ").toStdString();
-    EXPECT_EQ(
-        op.progress.mid(staged + 1),
-        (QStringList{"Adding missing companion records...", "Finding stored records...",
-                     "Reading the stored records for the journal...", "Updating stored records...",
-                     "Adding new records...", "Copying items to their PLUs...",
-                     "Keeping the journal...", "Committing...", ""}));
+    QStringList steps{"Adding missing companion records...", "Finding stored records..."};
+    if (GetParam() != "sqlite")
+        steps << "Reading the stored records for the journal...";
+    steps << "Updating stored records..."
+          << "Adding new records..."
+          << "Copying items to their PLUs..."
+          << "Keeping the journal..."
+          << "Committing..."
+          << "";
+    EXPECT_EQ(op.progress.mid(staged + 1), steps);
 }
 
 // Thirty bills of ten lines each go in a few dozen statements too: the
