@@ -37,7 +37,6 @@ void ForeseenTable::Take(StoredTable read) {
     }
     const QVector<int> keyAt = KeyAt();
     if (keyAt.contains(-1)) return;
-    records_.reserve(records_.size() + read.records.size());
     for (QVector<QVariant>& values : read.records) {
         const QString key = MatchKey(values, keyAt);
         if (byKey_.contains(key)) continue;

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <deque>
+#include <thread>
 
 #include "base/AppError.h"
 #include "base/Connection.h"
@@ -15,6 +16,7 @@
 #include "import/DefaultValues.h"
 #include "import/ForeseenRules.h"
 #include "import/ForeseenTable.h"
+#include "import/Handover.h"
 #include "import/RecordValues.h"
 #include "import/StoredRecords.h"
 #include "import/WatchedRecords.h"
@@ -34,28 +36,41 @@ struct WorkedOut {
     QVector<std::optional<PluToItem>> toItem;
 };
 
-WorkedOut WorkOutSheet(Connection& excel, DbConnection& db, const InsertInput& in,
-                       const WrittenFields& written) {
-    const auto sheet = excel.Open(InsertQuery(in.table, in.sheet, in.lists));
-    const QSet<int> rejected = RejectedRows(in.rejected);
-    const QHash<QString, QString> setupCodes = ReadSetupCodes(in.home);
-    CompanionStage companions;
-    RecordWorkout workout(in, db, written, setupCodes, companions);
-    const bool plus = in.table == Table::kPlu;
-    WorkedOut out;
-    out.rows.reserve(sheet->RecordCount());
-    for (; !sheet->Eof(); sheet->MoveNext()) {
-        if (rejected.contains(sheet->AbsolutePosition() + 1)) continue;
-        // A record its rules refuse stops Start there; it is left out here.
-        try {
-            StagedRow row = workout.Next(*sheet);
-            if (plus) out.toItem << BasePluOfItem(workout.Context());
-            out.rows << std::move(row);
-        } catch (const AppError&) {
+// Sheet records handed over at a time: enough that the stored records they
+// touch take a few statements, few enough that reading them starts early.
+constexpr int kBatchRecords = 2000;
+
+// Works out the sheet's accepted records by Start's rules, a batch at a
+// time, until the sheet ends or stop is asked.
+void WorkOutSheet(std::stop_token stop, Recordset& sheet, DbConnection& db, const InsertInput& in,
+                  const WrittenFields& written, Handover<WorkedOut>& out) {
+    try {
+        const QSet<int> rejected = RejectedRows(in.rejected);
+        const QHash<QString, QString> setupCodes = ReadSetupCodes(in.home);
+        CompanionStage companions;
+        RecordWorkout workout(in, db, written, setupCodes, companions);
+        const bool plus = in.table == Table::kPlu;
+        WorkedOut batch;
+        const auto hand = [&] {
+            batch.companions = companions.TakeAdded();
+            out.Put(std::exchange(batch, {}));
+        };
+        for (; !sheet.Eof() && !stop.stop_requested(); sheet.MoveNext()) {
+            if (rejected.contains(sheet.AbsolutePosition() + 1)) continue;
+            // A record its rules refuse stops Start there; it is left out here.
+            try {
+                StagedRow row = workout.Next(sheet);
+                if (plus) batch.toItem << BasePluOfItem(workout.Context());
+                batch.rows << std::move(row);
+            } catch (const AppError&) {
+            }
+            if (batch.rows.size() >= kBatchRecords) hand();
         }
+        hand();
+        out.Close();
+    } catch (...) {
+        out.Close(std::current_exception());
     }
-    out.companions = companions.TakeAdded();
-    return out;
 }
 
 // The tables a Start would touch, in the order first named, each with the
@@ -102,6 +117,28 @@ private:
     std::deque<ForeseenTable> tables_;
     QHash<QString, QList<Lookup>> lookups_;
 };
+
+// Asks for the stored records a batch of worked-out records would touch.
+void FindTouched(TouchedTables& touched, const QString& table, const QStringList& names,
+                 const QStringList& keys, const WorkedOut& batch) {
+    // A bill's header sums all its lines: reading them finds the sheet's too.
+    touched.Find(table, table == Table::kBom ? kBomHeader : keys,
+                 GivenValues(names, table == Table::kBom ? kBomHeader : keys, batch.rows));
+    for (const Related& r : RelatedRecords()) {
+        if (table != r.table) continue;
+        touched.Of(r.other, r.key);
+        touched.Find(r.other, r.by, GivenValues(names, r.from, batch.rows));
+    }
+    for (const CompanionRows& c : batch.companions) {
+        touched.Of(c.table, c.keyColumns);
+        touched.Find(c.table, c.keyColumns, CompanionKeys(c));
+    }
+    // A line's unit cost is its component's portion price.
+    if (table == Table::kBom) {
+        touched.Of(Table::kStockItem, kItemCode);
+        touched.Find(Table::kStockItem, kItemCode, GivenValues(names, {"BOMITEMCODE"}, batch.rows));
+    }
+}
 
 // The companion records no stored record has, or one added before, are
 // added: a record is created only when missing.
@@ -158,32 +195,27 @@ std::optional<StartForecast> ForeseeStart(Connection& excel, DbConnection& db,
                                           const InsertInput& in) {
     const std::optional<WrittenFields> written = WrittenFieldsOf(db, in);
     if (!written) return std::nullopt;
-    const WorkedOut work = WorkOutSheet(excel, db, in, *written);
-    const QVector<StagedRow>& rows = work.rows;
     QStringList names;
     for (const Field& column : written->columns) names << column.name;
     const bool bom = in.table == Table::kBom;
 
     TouchedTables touched;
     ForeseenTable& target = touched.Of(in.table, written->keys);
-    // A bill's header sums all its lines: reading them finds the sheet's too.
-    const QStringList& targetBy = bom ? kBomHeader : written->keys;
-    touched.Find(in.table, targetBy, GivenValues(names, targetBy, rows));
-    for (const Related& r : RelatedRecords()) {
-        if (in.table != r.table) continue;
-        touched.Of(r.other, r.key);
-        touched.Find(r.other, r.by, GivenValues(names, r.from, rows));
+    // The stored records of each batch are read while the next is worked
+    // out, on a second thread; the connection stays on this one.
+    WorkedOut work;
+    Handover<WorkedOut> batches;
+    const auto sheet = excel.Open(InsertQuery(in.table, in.sheet, in.lists));
+    const std::jthread worker(WorkOutSheet, std::ref(*sheet), std::ref(db), std::cref(in),
+                              std::cref(*written), std::ref(batches));
+    while (std::optional<WorkedOut> batch = batches.Take()) {
+        FindTouched(touched, in.table, names, written->keys, *batch);
+        touched.Read(db);
+        work.rows += std::move(batch->rows);
+        work.companions += std::move(batch->companions);
+        work.toItem += std::move(batch->toItem);
     }
-    for (const CompanionRows& c : work.companions) {
-        touched.Of(c.table, c.keyColumns);
-        touched.Find(c.table, c.keyColumns, CompanionKeys(c));
-    }
-    // A line's unit cost is its component's portion price.
-    if (bom) {
-        touched.Of(Table::kStockItem, kItemCode);
-        touched.Find(Table::kStockItem, kItemCode, GivenValues(names, {"BOMITEMCODE"}, rows));
-    }
-    touched.Read(db);
+    const QVector<StagedRow>& rows = work.rows;
 
     // Companion records are created before the records that need them.
     AddCompanions(touched, work.companions);
