@@ -29,21 +29,26 @@ StoredTable ReadStoredTable(DbConnection& db, const QString& table,
                             const QList<RecordLookup>& lookups) {
     StoredTable read;
     const Dialect& d = db.SqlDialect();
-    for (const RecordLookup& lookup : lookups) {
-        const QVector<QVariantList>& values = lookup.values;
-        const int perStatement =
-            std::max<int>(1, kParamsPerStatement / std::max<int>(1, lookup.by.size()));
-        for (qsizetype first = 0; first < values.size(); first += perStatement) {
-            const int lists = int(std::min<qsizetype>(perStatement, values.size() - first));
-            QVariantList params;
-            params.reserve(lists * lookup.by.size());
-            for (int i = 0; i < lists; ++i) params += values[first + i];
-            const auto rs = db.Open(
-                "Select * From " + d.Quote(table) + " Where " + Condition(d, lookup.by, lists),
-                params);
-            read.fields = rs->Fields();
-            read.records += rs->ReleaseRows();
+    qsizetype params = 0;
+    for (const RecordLookup& lookup : lookups) params += lookup.values.size() * lookup.by.size();
+    // A share rounds up: a statement may bind a few values more.
+    const qsizetype statements = (params + kParamsPerStatement - 1) / kParamsPerStatement;
+    for (qsizetype s = 0; s < statements; ++s) {
+        QStringList conditions;
+        QVariantList bound;
+        for (const RecordLookup& lookup : lookups) {
+            const qsizetype share = (lookup.values.size() + statements - 1) / statements;
+            const qsizetype first = s * share;
+            const qsizetype count = std::min(share, lookup.values.size() - first);
+            if (count <= 0) continue;
+            conditions << "(" + Condition(d, lookup.by, int(count)) + ")";
+            for (qsizetype i = first; i < first + count; ++i) bound += lookup.values[i];
         }
+        if (conditions.isEmpty()) continue;
+        const auto rs =
+            db.Open("Select * From " + d.Quote(table) + " Where " + conditions.join(" Or "), bound);
+        read.fields = rs->Fields();
+        read.records += rs->ReleaseRows();
     }
     return read;
 }

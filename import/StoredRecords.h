@@ -25,6 +25,7 @@ struct StoredTable {
 };
 
 // The records of a table the lookups find, a few hundred value lists a
-// statement; a record two lookups find is read twice.
+// statement, each statement asking for a share of every lookup's: a record
+// that lookups of one statement both find comes once.
 StoredTable ReadStoredTable(DbConnection& db, const QString& table,
                             const QList<RecordLookup>& lookups);
