@@ -10,14 +10,17 @@
 
 namespace {
 
-// The description fields of an item or a PLU, filled alike.
-// The column names are literals: a sheet of items builds these for every row.
-Values Descriptions(const QVariant& desc, const QVariant& button) {
-    return {{QStringLiteral("POSDESCRIPTION"), desc},
-            {QStringLiteral("POSDESCRIPTION1"), desc},
-            {QStringLiteral("POSDESCRIPTION2"), desc},
-            {QStringLiteral("POSDESCRIPTION3"), desc},
-            {QStringLiteral("BUTTONDESC"), button}};
+// The values, then the description fields of an item or a PLU, filled
+// alike. The column names are literals, and the list grows once: a sheet of
+// items builds these for every row.
+Values WithDescriptions(Values values, const QVariant& desc, const QVariant& button) {
+    values.reserve(values.size() + 5);
+    values << std::pair{QStringLiteral("POSDESCRIPTION"), desc}
+           << std::pair{QStringLiteral("POSDESCRIPTION1"), desc}
+           << std::pair{QStringLiteral("POSDESCRIPTION2"), desc}
+           << std::pair{QStringLiteral("POSDESCRIPTION3"), desc}
+           << std::pair{QStringLiteral("BUTTONDESC"), button};
+    return values;
 }
 
 Criteria BasePluOf(const QVariant& itemCode) { return {{"ITEMCODE", itemCode}, {"UOMQTY", 1}}; }
@@ -47,21 +50,22 @@ void ApplyPluRule(const RecordContext& r, int field) {
     } else if (r.table == Table::kItem) {
         const QVariant desc = r.V(QStringLiteral("POSDESCRIPTION"));
         const QVariant plu = r.Code(QStringLiteral("PLUCODE"));
-        Values values{{QStringLiteral("ITEMCODE"), r.Code(QStringLiteral("ITEMCODE"))},
-                      {QStringLiteral("PLUCODE"), plu},
-                      {QStringLiteral("UOMQTY"), 1}};
-        values += Descriptions(desc, Left(desc, 20));
-        CreateWhenMissing(r, QStringLiteral("MT_PLU"), {{QStringLiteral("PLUCODE"), plu}}, values);
+        CreateWhenMissing(
+            r, QStringLiteral("MT_PLU"), {{QStringLiteral("PLUCODE"), plu}},
+            WithDescriptions({{QStringLiteral("ITEMCODE"), r.Code(QStringLiteral("ITEMCODE"))},
+                              {QStringLiteral("PLUCODE"), plu},
+                              {QStringLiteral("UOMQTY"), 1}},
+                             desc, Left(desc, 20)));
     } else if (r.table == Table::kPlu) {
         r.target.SetValue(field, r.Code("PLUCODE"));
         const QVariant desc = r.V("POSDESCRIPTION");
         CreateWhenMissing(r, "MT_ITEM", {{"ITEMCODE", r.Code("ITEMCODE")}},
-                          Values{{"ITEMCODE", r.Code("ITEMCODE")},
-                                 {"ITEMNAME", desc},
-                                 {"ITEMTYPE", "I"},
-                                 {"REFCODE", "DEF"},
-                                 {"DATECREATED", r.today}} +
-                              Descriptions(desc, Left(desc, 20)));
+                          WithDescriptions({{"ITEMCODE", r.Code("ITEMCODE")},
+                                            {"ITEMNAME", desc},
+                                            {"ITEMTYPE", "I"},
+                                            {"REFCODE", "DEF"},
+                                            {"DATECREATED", r.today}},
+                                           desc, Left(desc, 20)));
     } else {
         // No companion for other tables: the code is kept like any other value.
         r.target.SetValue(field, r.Code("PLUCODE"));
@@ -77,8 +81,8 @@ void CreatePluOfItemCode(const RecordContext& r) {
         const QVariant name = r.V("ITEMNAME");
         const QVariant desc = Left(name, 40);
         CreateWhenMissing(r, "MT_PLU", {{"PLUCODE", code}},
-                          Values{{"ITEMCODE", code}, {"PLUCODE", code}, {"UOMQTY", 1}} +
-                              Descriptions(desc, Left(name, 20)));
+                          WithDescriptions({{"ITEMCODE", code}, {"PLUCODE", code}, {"UOMQTY", 1}},
+                                           desc, Left(name, 20)));
     }
 }
 
@@ -89,8 +93,9 @@ void CreateItemOfPlu(const RecordContext& r) {
     const QVariant desc = r.V("POSDESCRIPTION");
     CreateWhenMissing(
         r, "MT_ITEM", {{"ITEMCODE", code}},
-        Values{{"ITEMCODE", code}, {"PLUCODE", code}, {"ITEMTYPE", "I"}, {"DATECREATED", r.today}} +
-            Descriptions(desc, Left(desc, 20)));
+        WithDescriptions(
+            {{"ITEMCODE", code}, {"PLUCODE", code}, {"ITEMTYPE", "I"}, {"DATECREATED", r.today}},
+            desc, Left(desc, 20)));
 }
 
 const QStringList& ItemToPluFields() {
