@@ -70,14 +70,19 @@ void InRuns(const QVector<QVariantList>& values, int perList, int maxLists,
 EngineChangeJournal::EngineChangeJournal(DbConnection& db) : db_(db) {}
 
 EngineChangeJournal::~EngineChangeJournal() {
-    // Temporary tables end with the session anyway; where the transaction
-    // that made them was rolled back they are gone already.
-    for (const QString& name : triggers_ + made_) {
-        try {
-            db_.Execute((triggers_.contains(name) ? "Drop Trigger " : "Drop Table ") + name);
-        } catch (const AppError&) {
+    // Temporary tables and triggers end with the session anyway; where the
+    // transaction that made them was rolled back they are gone already.
+    const auto drop = [&](const QString& kind, const QStringList& names) {
+        for (const QString& name : names) {
+            try {
+                db_.Execute("Drop " + kind + " " + name);
+            } catch (const AppError&) {
+            }
         }
-    }
+    };
+    // The triggers first: they write into the tables.
+    drop("Trigger", triggers_);
+    drop("Table", made_);
 }
 
 QString EngineChangeJournal::MakeTable(const QString& table, const QStringList& columns,

@@ -122,8 +122,8 @@ private:
 void FindTouched(TouchedTables& touched, const QString& table, const QStringList& names,
                  const QStringList& keys, const WorkedOut& batch) {
     // A bill's header sums all its lines: reading them finds the sheet's too.
-    touched.Find(table, table == Table::kBom ? kBomHeader : keys,
-                 GivenValues(names, table == Table::kBom ? kBomHeader : keys, batch.rows));
+    const QStringList& by = table == Table::kBom ? kBomHeader : keys;
+    touched.Find(table, by, GivenValues(names, by, batch.rows));
     for (const Related& r : RelatedRecords()) {
         if (table != r.table) continue;
         touched.Of(r.other, r.key);
