@@ -194,15 +194,10 @@ QVector<bool> StagedRows::StoredAmong(const QVector<StagedRow>& rows) {
 }
 
 void StagedRows::AddMissing(QVector<StagedRow> rows) {
-    if (stagesNew_) {
+    if (stagesNew_)
         Append(std::move(rows));
-        return;
-    }
-    // The keys of the rows added are staged, so that Holds finds them.
-    if (!created_) Create();
-    const QVector<bool> stored = StoredAmong(rows);
-    StageUnstored(rows, stored);
-    AddUnstored(rows, stored);
+    else
+        AddUnstored(rows, StoredAmong(rows));
 }
 
 void StagedRows::FinishMissing() {

@@ -41,8 +41,8 @@ public:
     // For records that are only ever created: the rows whose key no stored
     // record has are added to the table, each with its given values that are
     // not null, as appended new rows are; the others are left alone. Where
-    // the engine does not stage new rows they are added at once and their
-    // keys staged, else they are staged and added by FinishMissing.
+    // the engine does not stage new rows they are added at once, else they
+    // are staged and added by FinishMissing.
     void AddMissing(QVector<StagedRow> rows);
     // Adds the staged rows AddMissing took that no stored record has.
     void FinishMissing();
