@@ -39,9 +39,11 @@ void CompanionStage::Add(const QString& table, const Criteria& where, const Valu
         group = groups_.insert(groups_.end(), Group{{table, keyColumns, columns, {}}, {}});
     }
     // The first record that needs the companion gives its values.
-    QStringList key;
-    key.reserve(where.size());
-    for (const auto& [column, value] : where) key << ValueText(value);
+    QString key;
+    for (qsizetype i = 0; i < where.size(); ++i) {
+        if (i > 0) key += u'\x1f';
+        key += ValueText(where[i].second);
+    }
     const qsizetype taken = group->keys.size();
     group->keys.insert(std::move(key));
     if (group->keys.size() == taken) return;

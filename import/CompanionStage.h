@@ -44,7 +44,7 @@ public:
 private:
     struct Group {
         CompanionRows added;
-        QSet<QStringList> keys;  // every key taken, as text
+        QSet<QString> keys;  // every key taken: its values' texts, \x1f between
     };
     QList<Group> groups_;
 };
