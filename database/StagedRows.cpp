@@ -385,5 +385,5 @@ QString StagedRows::Holds(const QString& stored, const QStringList& columns, Row
                newOnly + ")";
     }
     return "Exists (Select 1 From " + name_ + " As S Where " + Match(columns, stored, "S") +
-           (rows == Rows::New ? " And S.xl_new = 1)" : ")");
+           (rows == Rows::New ? " And S.xl_new = 1" : "") + ")";
 }

@@ -135,7 +135,7 @@ JournalChanges ClientChangeJournal::TakeChanges() {
             const StoredRecord& after = images.after[key];
             const auto before = images.before.constFind(key);
             const std::optional<JournalEntry> entry =
-                EntryOf(table, images.keyColumns,
+                EntryOf(table, images.keyColumns, ValuesOf(key),
                         before == images.before.cend() ? nullptr : &*before, after);
             if (entry)
                 changes.entries << *entry;
@@ -151,11 +151,9 @@ JournalChanges ClientChangeJournal::TakeChanges() {
 }  // namespace
 
 std::optional<JournalEntry> EntryOf(const QString& table, const QStringList& keyColumns,
-                                    const StoredRecord* before, const StoredRecord& after) {
-    QVector<int> keyAt;
-    for (const QString& key : keyColumns) keyAt << IndexOfColumn(after.columns, key);
-    JournalEntry entry{
-        table, JournalEntry::Kind::Added, keyColumns, EncodedKey(after.values, keyAt), {}, {}, {}};
+                                    const QStringList& key, const StoredRecord* before,
+                                    const StoredRecord& after) {
+    JournalEntry entry{table, JournalEntry::Kind::Added, keyColumns, key, {}, {}, {}};
     entry.columns.reserve(after.values.size());
     entry.after.reserve(after.values.size());
     if (!before) {

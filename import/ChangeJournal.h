@@ -53,10 +53,10 @@ QHash<QString, StoredRecord> ReadRecords(DbConnection& db, const QString& table,
                                          const QStringList& keyColumns, const QStringList& by,
                                          const QVector<QVariantList>& values);
 // The entry of a record read before (null when it was not stored) and
-// after, known by the key columns' values after; none when it is alike
-// both times.
+// after, known by its encoded key; none when it is alike both times.
 std::optional<JournalEntry> EntryOf(const QString& table, const QStringList& keyColumns,
-                                    const StoredRecord* before, const StoredRecord& after);
+                                    const QStringList& key, const StoredRecord* before,
+                                    const StoredRecord& after);
 // The text a record is known by in its table: its key values, encoded.
 QString KeyText(const QStringList& key);
 // The encoded values of a record's key columns (at those places).

@@ -251,11 +251,14 @@ JournalChanges EngineChangeJournal::TakeChanges() {
             kept ? "(" + Qualified(d, "T", t.keyColumns).join(", ") + ") In (Select " +
                        Qualified(d, "A", t.keyColumns).join(", ") + " From " + t.added + " As A)"
                  : inReading;
+        QVector<int> keyAt;
+        for (const QString& key : t.keyColumns) keyAt << IndexOfColumn(t.columns, key);
         const auto add = [&](const Recordset::Row& row, bool changed) {
             const int n = int(t.columns.size());
             const StoredRecord after{t.columns, row.mid(0, n)};
             const StoredRecord before{t.columns, changed ? row.mid(n, n) : Recordset::Row()};
-            if (auto entry = EntryOf(t.table, t.keyColumns, changed ? &before : nullptr, after))
+            if (auto entry = EntryOf(t.table, t.keyColumns, EncodedKey(after.values, keyAt),
+                                     changed ? &before : nullptr, after))
                 changes.entries << *entry;
         };
         const QString tColumns = Qualified(d, "T", t.columns).join(", ");

@@ -40,15 +40,15 @@ void WatchWrittenRecords(ChangeJournal& journal, const QString& table, const QSt
                          const QStringList& keys, const QVector<StagedRow>& rows,
                          const QList<CompanionRows>& companions);
 
-// The same records, where the engine compares them, once the sheet is
-// staged, the companion records are created and the new rows marked, and
-// before any stored record is written: the staging tables tell which
-// records to read, and which of them this Start created.
 // Where the engine keeps the records as they are written: the target
 // table and those the copy and roll-up rules write, before any of them is
 // written. The companion tables are watched as their records come.
 void WatchWrittenTables(EngineChangeJournal& journal, const QString& table,
                         const QStringList& keys);
 
+// The same records, where the engine compares them, once the sheet is
+// staged, the companion records are created and the new rows marked, and
+// before any stored record is written: the staging tables tell which
+// records to read, and which of them this Start created.
 void WatchStagedRecords(EngineChangeJournal& journal, const QString& table, const QStringList& keys,
                         const StagedRows& staged, const CompanionWriter& companions);
