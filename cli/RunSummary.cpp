@@ -23,7 +23,7 @@ RunSummary SummarizeVerify(const Minsert& form) {
     summary.total = form.TxtField[Minsert::kTotalLines].text.toInt();
     summary.ok = form.TxtField[Minsert::kOkLines].text.toInt();
     summary.errors = form.TxtField[Minsert::kErrorLines].text.toInt();
-    if (form.VerifyForecast) summary.forecast = form.VerifyForecast->counts;
+    if (form.VerifyForecast) summary.forecast = *form.VerifyForecast;
     QStringList columns;  // target column of each result-grid column
     const Grid& mapping = *form.SC[Minsert::kMappingGrid];
     for (int i = 0; i < mapping.Rows(); ++i)
@@ -70,11 +70,12 @@ QString SummaryJson(const RunSummary& summary) {
                      {"errors", summary.errors},
                      {"rejected", rejected}};
     if (summary.forecast) {
-        json["new"] = summary.forecast->inserted;
-        json["update"] = summary.forecast->updated;
-        json["changes"] = summary.forecast->changes;
-        json["companionsNew"] = summary.forecast->companionsInserted;
-        json["companionsUpdated"] = summary.forecast->companionsUpdated;
+        json["new"] = summary.forecast->counts.inserted;
+        json["update"] = summary.forecast->counts.updated;
+        json["changes"] = summary.forecast->counts.changes;
+        json["companionsNew"] = summary.forecast->counts.companionsInserted;
+        json["companionsUpdated"] = summary.forecast->counts.companionsUpdated;
+        if (!summary.forecast->stop.isEmpty()) json["stop"] = summary.forecast->stop;
     }
     if (summary.counts) {
         json["inserted"] = summary.counts->inserted;

@@ -22,7 +22,7 @@ struct RunSummary {
     QList<Rejected> rejected;
     std::optional<InsertCounts> counts;  // import only, once Start has written
     // What Verify foresaw Start would do, where it could tell.
-    std::optional<ForecastCounts> forecast;
+    std::optional<StartForecast> forecast;
 };
 
 // The totals and the rejected rows of the form's last Verify.

@@ -12,11 +12,13 @@ QString ValuesChanging(int n) {
 
 }  // namespace
 
-QString ForecastText(const ForecastCounts& counts, int rejected) {
+QString ForecastText(const StartForecast& forecast, int rejected) {
+    const ForecastCounts& counts = forecast.counts;
     QString text = Grouped(counts.inserted) + " new, " + Grouped(counts.updated) + " to update (" +
                    ValuesChanging(counts.changes) + "), " + Grouped(rejected) + " rejected";
     if (counts.companionsInserted > 0 || counts.companionsUpdated > 0)
         text += "; companion records: " + Grouped(counts.companionsInserted) + " new, " +
                 Grouped(counts.companionsUpdated) + " to update";
+    if (!forecast.stop.isEmpty()) text += "; then Start would fail: " + forecast.stop;
     return text;
 }

@@ -64,7 +64,7 @@ bool Minsert::VerifyData() {
     ShowProgress("");
     TxtField[kErrorLines].text = QString::number(VerifyResult.bad);
     TxtField[kOkLines].text = QString::number(VerifyResult.total - VerifyResult.bad);
-    if (VerifyForecast) LblResult.caption = ForecastText(VerifyForecast->counts, VerifyResult.bad);
+    if (VerifyForecast) LblResult.caption = ForecastText(*VerifyForecast, VerifyResult.bad);
     return VerifyResult.errorsFound;
 }
 

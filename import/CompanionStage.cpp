@@ -63,6 +63,20 @@ QList<CompanionRows> CompanionStage::TakeAdded() {
     return added;
 }
 
+CompanionStage::Mark CompanionStage::Marked() const {
+    Mark mark;
+    mark.reserve(groups_.size());
+    for (const Group& g : groups_) mark << g.added.rows.size();
+    return mark;
+}
+
+void CompanionStage::ForgetSince(const Mark& mark) {
+    for (qsizetype i = 0; i < groups_.size(); ++i) {
+        CompanionRows& added = groups_[i].added;
+        added.rows.resize(std::min(added.rows.size(), mark.value(i)));
+    }
+}
+
 CompanionWriter::CompanionWriter(DbConnection& db) : db_(db) {}
 
 CompanionWriter::~CompanionWriter() = default;

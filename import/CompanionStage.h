@@ -40,6 +40,12 @@ public:
     // The records added since the last call, in the order their tables were
     // first asked for.
     QList<CompanionRows> TakeAdded();
+    // How many records of each table were added so far; ForgetSince drops
+    // those added after, as Start keeps nothing of a sheet record its rules
+    // refuse halfway.
+    using Mark = QVector<qsizetype>;
+    Mark Marked() const;
+    void ForgetSince(const Mark& mark);
 
 private:
     struct Group {

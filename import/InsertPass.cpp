@@ -53,13 +53,6 @@ public:
     QString cause;  // without the row
 };
 
-// The start of a failure's description: the sheet rows it concerns.
-QString SheetRows(int first, int last) {
-    return first == last ? "Row " + QString::number(first) + " of the sheet: "
-                         : "Rows " + QString::number(first) + " to " + QString::number(last) +
-                               " of the sheet: ";
-}
-
 // Tells the journal which stored records the next count records of the
 // sheet may touch, and reads them, the sheet left where it was: their values
 // are worked out as writing them would, without writing.
@@ -174,6 +167,12 @@ InsertCounts WriteRecordByRecord(Connection& excel, DbConnection& db, const Inse
 }
 
 }  // namespace
+
+QString SheetRows(int first, int last) {
+    return first == last ? "Row " + QString::number(first) + " of the sheet: "
+                         : "Rows " + QString::number(first) + " to " + QString::number(last) +
+                               " of the sheet: ";
+}
 
 InsertCounts RunInsertPass(Connection& excel, DbConnection& db, const InsertInput& in,
                            const std::function<bool(int, int)>& progress,

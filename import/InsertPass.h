@@ -36,6 +36,10 @@ struct InsertCounts {
     int skipped = 0;
 };
 
+// The start of a failure's description: the sheet rows it concerns, as
+// "Row 7 of the sheet: " or "Rows 3 to 7 of the sheet: ".
+QString SheetRows(int first, int last);
+
 // Writes every sheet record that Verify did not reject: the record with the
 // same key is updated, or a new one added, with its companion rules. The
 // sheet goes as a set where it can; when the set fails, nothing of it is

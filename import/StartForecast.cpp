@@ -28,12 +28,13 @@ const QStringList kBomHeader{"BOMGROUPCODE", "ITEMCODE"};
 const QStringList kItemCode{"ITEMCODE"};
 
 // What working out the sheet gives: each accepted record's values, the
-// companion records they need, and on a sheet of PLUs the item each
-// record's PLU gives its values, if any.
+// companion records they need, on a sheet of PLUs the item each record's
+// PLU gives its values, if any, and where Start would stop.
 struct WorkedOut {
     QVector<StagedRow> rows;
     QList<CompanionRows> companions;
     QVector<std::optional<PluToItem>> toItem;
+    QString stop;
 };
 
 // Sheet records handed over at a time: enough that the stored records they
@@ -41,7 +42,7 @@ struct WorkedOut {
 constexpr int kBatchRecords = 2000;
 
 // Works out the sheet's accepted records by Start's rules, a batch at a
-// time, until the sheet ends or stop is asked.
+// time, until the sheet ends, a record's rules refuse it, or stop is asked.
 void WorkOutSheet(std::stop_token stop, Recordset& sheet, DbConnection& db, const InsertInput& in,
                   const WrittenFields& written, Handover<WorkedOut>& out) {
     try {
@@ -57,12 +58,16 @@ void WorkOutSheet(std::stop_token stop, Recordset& sheet, DbConnection& db, cons
         };
         for (; !sheet.Eof() && !stop.stop_requested(); sheet.MoveNext()) {
             if (rejected.contains(sheet.AbsolutePosition() + 1)) continue;
-            // A record its rules refuse stops Start there; it is left out here.
+            const CompanionStage::Mark mark = companions.Marked();
             try {
                 StagedRow row = workout.Next(sheet);
                 if (plus) batch.toItem << BasePluOfItem(workout.Context());
                 batch.rows << std::move(row);
-            } catch (const AppError&) {
+            } catch (const AppError& e) {
+                companions.ForgetSince(mark);
+                const int row = sheet.AbsolutePosition() + 1;
+                batch.stop = SheetRows(row, row) + e.Description();
+                break;
             }
             if (batch.rows.size() >= kBatchRecords) hand();
         }
@@ -214,6 +219,7 @@ std::optional<StartForecast> ForeseeStart(Connection& excel, DbConnection& db,
         work.rows += std::move(batch->rows);
         work.companions += std::move(batch->companions);
         work.toItem += std::move(batch->toItem);
+        work.stop += batch->stop;
     }
     const QVector<StagedRow>& rows = work.rows;
 
@@ -261,5 +267,6 @@ std::optional<StartForecast> ForeseeStart(Connection& excel, DbConnection& db,
         ForeseeBomCosts(target, linesWritten, touched.Of(Table::kBomMaster, kBomHeader),
                         touched.Of(Table::kStockItem, kItemCode), in.today, db.SqlDialect().Kind());
     CountChanges(touched, in.table, f);
+    f.stop = work.stop;
     return f;
 }

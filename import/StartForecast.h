@@ -37,6 +37,11 @@ struct ForecastCounts {
 struct StartForecast {
     ForecastCounts counts;
     QList<ForeseenChange> changed;
+    // Where Start would stop, as it would tell it ("Row 7 of the sheet:
+    // ..."): at the first accepted record its rules refuse, having written
+    // only the records before it, which are all the rest tells of. Empty
+    // where it would write the whole sheet.
+    QString stop;
 };
 
 // Works out the sheet's records that Verify did not reject (in.rejected) by

@@ -263,6 +263,16 @@ const Case kCases[] = {
         R"("rejected":[],"total":2,"update":2})"},
        0,
        ""}}},
+    // An item's PLU is described by the item's POS description: without it
+    // mapped, Start stops at the first record.
+    {"--summary json tells where Start would fail",
+     {{Run("verify", "Plus", kMapItems + QStringList{"--map", "Plu=PLUCODE", "--summary", "json"}),
+       {R"({"changes":0,"companionsNew":0,"companionsUpdated":0,"errors":0,"new":0,"ok":1,)"
+        R"("rejected":[],"stop":"Row 2 of the sheet: Item cannot be found in the collection )"
+        R"(corresponding to the requested name or ordinal: TILL-POSDESCRIPTION","total":1,)"
+        R"("update":0})"},
+       0,
+       ""}}},
     {"a value its column cannot hold",
      {{Run("verify", "Values", kMapItems + QStringList{"--map", "Price=UNITPRICE"}),
        {"Total Line 2", "Total OK Line 1", "Total Error Line 1", "2\tINVALIDVALUE\tUNITPRICE"},
@@ -296,7 +306,8 @@ public:
               {{"Name", "code ", "Remark"}, {"Apple", "A1", "red"}, {"Bread", "B2", "brown"}}},
              {"Values",
               {{"Code", "Name", "Price"}, {"A1", "Apple", "$3.50"}, {"B2", "Bread", 2.5}}},
-             {"Renamed", {{"Code", "Name"}, {"A1", "Apple\tgreen"}, {"B2", "Bread"}}}});
+             {"Renamed", {{"Code", "Name"}, {"A1", "Apple\tgreen"}, {"B2", "Bread"}}},
+             {"Plus", {{"Code", "Name", "Plu"}, {"A1", "Apple", "P1"}}}});
         ASSERT_EQ(RunXlsload({"init-db", target}).exitCode, 0);
     }
 

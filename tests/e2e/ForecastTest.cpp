@@ -6,12 +6,14 @@
 #include <algorithm>
 
 #include "ImportScenarios.h"
+#include "QStringPrinter.h"
 #include "ScenarioFixture.h"
 #include "base/LineField.h"
 #include "base/ValueText.h"
 #include "database/DemoSchema.h"
 #include "form/ForecastText.h"
 #include "import/ChangeJournal.h"
+#include "mapping/Catalogue.h"
 
 namespace {
 
@@ -98,7 +100,7 @@ TEST_P(ForecastTest, VerifyForeseesWhatTheJournalOfStartHolds) {
                 ASSERT_TRUE(form->VerifyForecast.has_value());
                 const Told foreseen{form->VerifyForecast->counts, ChangesFileLines()};
                 EXPECT_EQ(form->LblResult.caption,
-                          ForecastText(foreseen.counts, form->VerifyResult.bad));
+                          ForecastText(*form->VerifyForecast, form->VerifyResult.bad));
                 const qsizetype runsBefore = Runs().size();
                 op.yesNoAnswers = {true};
                 form->CStart_Click();
@@ -107,6 +109,45 @@ TEST_P(ForecastTest, VerifyForeseesWhatTheJournalOfStartHolds) {
                                                 form->InsertTotals));
             }
         }
+    }
+}
+
+// A record Verify accepts but Start's rules refuse (a stock item without a
+// name has no POS description to copy) stops Start there, the records
+// before it written: Verify tells so, in Start's own words, and counts only
+// those records and the companions they make.
+TEST_P(ForecastTest, VerifyTellsWhereStartWouldFailAndCountsOnlyTheRecordsBefore) {
+    const Scenario s{"stock items, one without a name",
+                     {{"Stock",
+                       {{"Code", "Name", "Plu"},
+                        {"S1", "One", "P1"},
+                        {"S2", QVariant(), "P2"},
+                        {"S3", "Three", "P3"}}}},
+                     {{"Stock",
+                       Table::kStockItem,
+                       {{"Code", "ITEMCODE"}, {"Name", "ITEMNAME"}, {"Plu", "PLUCODE"}}}},
+                     {},
+                     {}};
+    for (const bool asSet : {true, false}) {
+        SCOPED_TRACE(asSet ? "as a set" : "record by record");
+        Fresh(s, asSet);
+        Prepare(s, s.imports[0]);
+        form->CVerify_Click();
+        ASSERT_TRUE(form->CStart.enabled) << op.LastMessage().toStdString();
+        ASSERT_TRUE(form->VerifyForecast.has_value());
+        const StartForecast& f = *form->VerifyForecast;
+        EXPECT_TRUE(f.stop.startsWith("Row 3 of the sheet: Invalid use of Null"))
+            << f.stop.toStdString();
+        EXPECT_TRUE(form->LblResult.caption.endsWith("; then Start would fail: " + f.stop))
+            << form->LblResult.caption.toStdString();
+        const Told foreseen{f.counts, ChangesFileLines()};
+        op.yesNoAnswers = {true};
+        form->CStart_Click();
+        ASSERT_EQ(op.errors.size(), 1);
+        EXPECT_EQ(op.errors[0].ErrDescription, f.stop);
+        EXPECT_EQ(Query("Select ITEMCODE From INVT_MT_ITEM"), (QList<QStringList>{{"S1"}}));
+        EXPECT_EQ(foreseen, FromJournal(JournalOfStart(0), Table::kStockItem, {1, 0, 0}));
+        op.errors.clear();
     }
 }
 

@@ -1,4 +1,5 @@
-// The results line after Verify: what Start would add, update and change.
+// The results line after Verify: what Start would add, update and change,
+// and where it would fail.
 #include <gtest/gtest.h>
 
 #include "QStringPrinter.h"
@@ -11,6 +12,7 @@ struct Case {
     ForecastCounts counts;
     int rejected;
     const char* text;
+    QString stop = {};
 };
 
 const Case kCases[] = {
@@ -25,10 +27,17 @@ const Case kCases[] = {
     {{1, 1, 9, 0, 2},
      1,
      "1 new, 1 to update (9 values change), 1 rejected; companion records: 0 new, 2 to update"},
+    // Where Start would stop, it is said last, as Start would say it.
+    {{2, 0, 0, 2, 0},
+     0,
+     "2 new, 0 to update (no value changes), 0 rejected; companion records: 2 new, 0 to update; "
+     "then Start would fail: Row 4 of the sheet: Invalid use of Null",
+     "Row 4 of the sheet: Invalid use of Null"},
 };
 
 TEST(ForecastTextTest, CountsAsTheResultsLineShowsThem) {
-    for (const Case& c : kCases) EXPECT_EQ(ForecastText(c.counts, c.rejected), c.text);
+    for (const Case& c : kCases)
+        EXPECT_EQ(ForecastText({c.counts, {}, c.stop}, c.rejected), c.text);
 }
 
 }  // namespace
