@@ -259,7 +259,7 @@ JournalChanges EngineChangeJournal::TakeChanges() {
             const StoredRecord before{t.columns, changed ? row.mid(n, n) : Recordset::Row()};
             if (auto entry = EntryOf(t.table, t.keyColumns, EncodedKey(after.values, keyAt),
                                      changed ? &before : nullptr, after))
-                changes.entries << *entry;
+                changes.entries << std::move(*entry);
         };
         const QString tColumns = Qualified(d, "T", t.columns).join(", ");
         const auto changed =
@@ -270,6 +270,7 @@ JournalChanges EngineChangeJournal::TakeChanges() {
                      groups);
         for (; !changed->Eof(); changed->MoveNext()) {
             Recordset::Row row;
+            row.reserve(changed->FieldCount());
             for (int i = 0; i < changed->FieldCount(); ++i) row << changed->Value(i);
             add(row, true);
         }
@@ -280,6 +281,7 @@ JournalChanges EngineChangeJournal::TakeChanges() {
                      groups);
         for (; !added->Eof(); added->MoveNext()) {
             Recordset::Row row;
+            row.reserve(added->FieldCount());
             for (int i = 0; i < added->FieldCount(); ++i) row << added->Value(i);
             add(row, false);
         }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -103,13 +104,21 @@ void JournalFile::Put(const JournalChanges& changes) {
     // a row, its items and their PLUs.
     constexpr int kEntriesPerStatement = 200;
     const QString row = "(?, ?, ?, ?, ?, ?, ?)";
+    // A table's entries mostly name the same columns: each list's text is
+    // made once.
+    QHash<QStringList, QString> names;
+    const auto namesText = [&](const QStringList& columns) {
+        auto known = names.constFind(columns);
+        if (known == names.cend()) known = names.insert(columns, NamesText(columns));
+        return *known;
+    };
     for (qsizetype first = 0; first < changes.entries.size(); first += kEntriesPerStatement) {
         const auto part = changes.entries.mid(first, kEntriesPerStatement);
         QVariantList values;
         values.reserve(part.size() * 7);
         for (const JournalEntry& e : part)
-            values << e.table << Kind(e.kind) << NamesText(e.keyColumns) << KeyText(e.key)
-                   << NamesText(e.columns) << ValuesText(e.before) << ValuesText(e.after);
+            values << e.table << Kind(e.kind) << namesText(e.keyColumns) << KeyText(e.key)
+                   << namesText(e.columns) << ValuesText(e.before) << ValuesText(e.after);
         db_->Execute(
             "Insert Or Replace Into entry (tbl, kind, keycolumns, key, columns, before, after) "
             "Values " +

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <algorithm>
 
 namespace {
 
@@ -31,8 +32,15 @@ void AppendString(QString& out, const QString& text) {
     static const QString kShort = QStringLiteral("\"\\\n\r\t");
     static const QString kAfterSlash = QStringLiteral("\"\\nrt");
     out += u'"';
+    // Most texts need no escape: they go in whole, not a character at a time.
+    const auto plain = [](QChar c) { return c.unicode() >= 0x20 && c != u'"' && c != u'\\'; };
+    if (std::all_of(text.cbegin(), text.cend(), plain)) {
+        out += text;
+        out += u'"';
+        return;
+    }
     for (const QChar c : text) {
-        if (c.unicode() >= 0x20 && c != u'"' && c != u'\\') {
+        if (plain(c)) {
             out += c;
         } else if (const qsizetype at = kShort.indexOf(c); at >= 0) {
             out += u'\\';
