@@ -206,42 +206,24 @@ std::optional<StartForecast> ForeseeStart(Connection& excel, DbConnection& db,
 
     TouchedTables touched;
     ForeseenTable& target = touched.Of(in.table, written->keys);
-    // The stored records of each batch are read while the next is worked
-    // out, on a second thread; the connection stays on this one.
-    WorkedOut work;
-    Handover<WorkedOut> batches;
-    const auto sheet = excel.Open(InsertQuery(in.table, in.sheet, in.lists));
-    const std::jthread worker(WorkOutSheet, std::ref(*sheet), std::ref(db), std::cref(in),
-                              std::cref(*written), std::ref(batches));
-    while (std::optional<WorkedOut> batch = batches.Take()) {
-        FindTouched(touched, in.table, names, written->keys, *batch);
-        touched.Read(db);
-        work.rows += std::move(batch->rows);
-        work.companions += std::move(batch->companions);
-        work.toItem += std::move(batch->toItem);
-        work.stop += batch->stop;
-    }
-    const QVector<StagedRow>& rows = work.rows;
-
-    // Companion records are created before the records that need them.
-    AddCompanions(touched, work.companions);
     StartForecast f;
+    WorkedOut work;
     QVector<int> keyAt;
     for (const QString& key : written->keys) keyAt << int(names.indexOf(key));
-    const QVector<int> at = ColumnsIn(target, written->columns);
+    QVector<int> at;  // known once the target's columns are read
     target.FillAddedFrom([&](int source, QVector<QVariant>& values) {
-        const StagedRow& row = rows[source];
+        const StagedRow& row = work.rows[source];
         for (int c = 0; c < at.size(); ++c)
             if (at[c] >= 0 && row.given[c] && !row.values[c].isNull())
                 values[at[c]] = row.values[c];
     });
     QVector<int> linesWritten;
     QSet<int> lineSeen;
-    for (int i = 0; i < rows.size(); ++i) {
-        const StagedRow& row = rows[i];
+    const auto foresee = [&](int i) {
+        const StagedRow& row = work.rows[i];
         if (std::any_of(keyAt.cbegin(), keyAt.cend(),
                         [&](int k) { return !row.given[k] || row.values[k].isNull(); }))
-            continue;
+            return;
         const QString key = MatchKey(row.values, keyAt);
         int record = target.Find(key);
         if (record < 0) {
@@ -260,6 +242,25 @@ std::optional<StartForecast> ForeseeStart(Connection& excel, DbConnection& db,
         }
         if (!work.toItem.isEmpty() && work.toItem[i])
             ForeseeBasePluToItem(target, touched.Of(Table::kItem, kItemCode), *work.toItem[i]);
+    };
+
+    // Each batch is worked out on a second thread while the one before is
+    // read and foreseen on this one, which keeps the connection.
+    Handover<WorkedOut> batches;
+    const auto sheet = excel.Open(InsertQuery(in.table, in.sheet, in.lists));
+    const std::jthread worker(WorkOutSheet, std::ref(*sheet), std::ref(db), std::cref(in),
+                              std::cref(*written), std::ref(batches));
+    while (std::optional<WorkedOut> batch = batches.Take()) {
+        FindTouched(touched, in.table, names, written->keys, *batch);
+        touched.Read(db);
+        if (at.isEmpty() && !target.Fields().isEmpty()) at = ColumnsIn(target, written->columns);
+        // Companion records are created before the records that need them.
+        AddCompanions(touched, batch->companions);
+        const int first = int(work.rows.size());
+        work.rows += std::move(batch->rows);
+        work.toItem += std::move(batch->toItem);
+        f.stop += batch->stop;
+        for (int i = first; i < work.rows.size(); ++i) foresee(i);
     }
     if (in.table == Table::kItem)
         ForeseeItemsToBasePlus(target, touched.Of(Table::kPlu, {"PLUCODE"}));
@@ -267,6 +268,5 @@ std::optional<StartForecast> ForeseeStart(Connection& excel, DbConnection& db,
         ForeseeBomCosts(target, linesWritten, touched.Of(Table::kBomMaster, kBomHeader),
                         touched.Of(Table::kStockItem, kItemCode), in.today, db.SqlDialect().Kind());
     CountChanges(touched, in.table, f);
-    f.stop = work.stop;
     return f;
 }
