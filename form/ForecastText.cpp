@@ -12,6 +12,8 @@ QString ValuesChanging(int n) {
 
 }  // namespace
 
+QString StopText(const StartForecast& forecast) { return "Start would fail: " + forecast.stop; }
+
 QString ForecastText(const StartForecast& forecast, int rejected) {
     const ForecastCounts& counts = forecast.counts;
     QString text = Grouped(counts.inserted) + " new, " + Grouped(counts.updated) + " to update (" +
@@ -19,6 +21,7 @@ QString ForecastText(const StartForecast& forecast, int rejected) {
     if (counts.companionsInserted > 0 || counts.companionsUpdated > 0)
         text += "; companion records: " + Grouped(counts.companionsInserted) + " new, " +
                 Grouped(counts.companionsUpdated) + " to update";
-    if (!forecast.stop.isEmpty()) text += "; then Start would fail: " + forecast.stop;
+    // Told first: a window too narrow for the whole line still shows it.
+    if (!forecast.stop.isEmpty()) return StopText(forecast) + "; before it: " + text;
     return text;
 }

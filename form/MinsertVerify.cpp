@@ -65,6 +65,7 @@ bool Minsert::VerifyData() {
     TxtField[kErrorLines].text = QString::number(VerifyResult.bad);
     TxtField[kOkLines].text = QString::number(VerifyResult.total - VerifyResult.bad);
     if (VerifyForecast) LblResult.caption = ForecastText(*VerifyForecast, VerifyResult.bad);
+    if (VerifyForecast && !VerifyForecast->stop.isEmpty()) op_.Notice(StopText(*VerifyForecast));
     return VerifyResult.errorsFound;
 }
 

@@ -272,7 +272,7 @@ const Case kCases[] = {
         R"(corresponding to the requested name or ordinal: TILL-POSDESCRIPTION","total":1,)"
         R"("update":0})"},
        0,
-       ""}}},
+       "Notice: Start would fail: Row 2 of the sheet: Item cannot be found"}}},
     {"a value its column cannot hold",
      {{Run("verify", "Values", kMapItems + QStringList{"--map", "Price=UNITPRICE"}),
        {"Total Line 2", "Total OK Line 1", "Total Error Line 1", "2\tINVALIDVALUE\tUNITPRICE"},

@@ -138,8 +138,9 @@ TEST_P(ForecastTest, VerifyTellsWhereStartWouldFailAndCountsOnlyTheRecordsBefore
         const StartForecast& f = *form->VerifyForecast;
         EXPECT_TRUE(f.stop.startsWith("Row 3 of the sheet: Invalid use of Null"))
             << f.stop.toStdString();
-        EXPECT_TRUE(form->LblResult.caption.endsWith("; then Start would fail: " + f.stop))
+        EXPECT_TRUE(form->LblResult.caption.startsWith("Start would fail: " + f.stop + "; "))
             << form->LblResult.caption.toStdString();
+        EXPECT_EQ(op.notices, QStringList{"Start would fail: " + f.stop});
         const Told foreseen{f.counts, ChangesFileLines()};
         op.yesNoAnswers = {true};
         form->CStart_Click();
@@ -148,6 +149,7 @@ TEST_P(ForecastTest, VerifyTellsWhereStartWouldFailAndCountsOnlyTheRecordsBefore
         EXPECT_EQ(Query("Select ITEMCODE From INVT_MT_ITEM"), (QList<QStringList>{{"S1"}}));
         EXPECT_EQ(foreseen, FromJournal(JournalOfStart(0), Table::kStockItem, {1, 0, 0}));
         op.errors.clear();
+        op.notices.clear();
     }
 }
 

@@ -27,11 +27,11 @@ const Case kCases[] = {
     {{1, 1, 9, 0, 2},
      1,
      "1 new, 1 to update (9 values change), 1 rejected; companion records: 0 new, 2 to update"},
-    // Where Start would stop, it is said last, as Start would say it.
+    // Where Start would stop, it is said first, as Start would say it.
     {{2, 0, 0, 2, 0},
      0,
-     "2 new, 0 to update (no value changes), 0 rejected; companion records: 2 new, 0 to update; "
-     "then Start would fail: Row 4 of the sheet: Invalid use of Null",
+     "Start would fail: Row 4 of the sheet: Invalid use of Null; before it: 2 new, 0 to update "
+     "(no value changes), 0 rejected; companion records: 2 new, 0 to update",
      "Row 4 of the sheet: Invalid use of Null"},
 };
 
