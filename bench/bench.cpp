@@ -16,6 +16,7 @@
 // `xlsload verify` and `xlsload import` commands into a fresh database, and beside them pandas
 // read_excel plus to_sql (bench/pandas_baseline.py), five rounds in turn, printing medians.
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -29,6 +30,7 @@
 #include "database/DemoSchema.h"
 #include "form/Minsert.h"
 #include "form/RecordingOperator.h"
+#include "import/JournalFile.h"
 
 namespace {
 
@@ -236,6 +238,8 @@ void Run(const QString& dir, const QString& target, int rows, bool setOnly) {
     }
     if (!op.errors.isEmpty()) qFatal("%s", qPrintable(op.errors[0].ErrDescription));
     if (target.startsWith("sqlite:")) CommandAndPandas(dir, workbook, rows, good);
+    // Each Start journals the whole sheet: a few runs would keep gigabytes.
+    QDir(JournalFolder(dir)).removeRecursively();
 }
 
 }  // namespace
