@@ -207,12 +207,15 @@ std::optional<StartForecast> ForeseeStart(Connection& excel, DbConnection& db,
     TouchedTables touched;
     ForeseenTable& target = touched.Of(in.table, written->keys);
     StartForecast f;
-    WorkedOut work;
+    // The sheet's records worked out so far, and on a sheet of PLUs the item
+    // each one's PLU gives its values.
+    QVector<StagedRow> rows;
+    QVector<std::optional<PluToItem>> toItem;
     QVector<int> keyAt;
     for (const QString& key : written->keys) keyAt << int(names.indexOf(key));
     QVector<int> at;  // known once the target's columns are read
     target.FillAddedFrom([&](int source, QVector<QVariant>& values) {
-        const StagedRow& row = work.rows[source];
+        const StagedRow& row = rows[source];
         for (int c = 0; c < at.size(); ++c)
             if (at[c] >= 0 && row.given[c] && !row.values[c].isNull())
                 values[at[c]] = row.values[c];
@@ -220,7 +223,7 @@ std::optional<StartForecast> ForeseeStart(Connection& excel, DbConnection& db,
     QVector<int> linesWritten;
     QSet<int> lineSeen;
     const auto foresee = [&](int i) {
-        const StagedRow& row = work.rows[i];
+        const StagedRow& row = rows[i];
         if (std::any_of(keyAt.cbegin(), keyAt.cend(),
                         [&](int k) { return !row.given[k] || row.values[k].isNull(); }))
             return;
@@ -240,8 +243,8 @@ std::optional<StartForecast> ForeseeStart(Connection& excel, DbConnection& db,
             lineSeen.insert(record);
             linesWritten << record;
         }
-        if (!work.toItem.isEmpty() && work.toItem[i])
-            ForeseeBasePluToItem(target, touched.Of(Table::kItem, kItemCode), *work.toItem[i]);
+        if (!toItem.isEmpty() && toItem[i])
+            ForeseeBasePluToItem(target, touched.Of(Table::kItem, kItemCode), *toItem[i]);
     };
 
     // Each batch is worked out on a second thread while the one before is
@@ -256,11 +259,11 @@ std::optional<StartForecast> ForeseeStart(Connection& excel, DbConnection& db,
         if (at.isEmpty() && !target.Fields().isEmpty()) at = ColumnsIn(target, written->columns);
         // Companion records are created before the records that need them.
         AddCompanions(touched, batch->companions);
-        const int first = int(work.rows.size());
-        work.rows += std::move(batch->rows);
-        work.toItem += std::move(batch->toItem);
+        const int first = int(rows.size());
+        rows += std::move(batch->rows);
+        toItem += std::move(batch->toItem);
         f.stop += batch->stop;
-        for (int i = first; i < work.rows.size(); ++i) foresee(i);
+        for (int i = first; i < rows.size(); ++i) foresee(i);
     }
     if (in.table == Table::kItem)
         ForeseeItemsToBasePlus(target, touched.Of(Table::kPlu, {"PLUCODE"}));
