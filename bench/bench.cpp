@@ -14,7 +14,8 @@
 // sent per 1,000 records. Prints one line a step with records per second. On an SQLite target it
 // then times Start on tables without their secondary indexes, and, on the same workbook, the whole
 // `xlsload verify` and `xlsload import` commands into a fresh database, and beside them pandas
-// read_excel plus to_sql (bench/pandas_baseline.py), five rounds in turn, printing medians.
+// read_excel plus to_sql (bench/pandas_baseline.py), five rounds in turn, printing medians. The
+// journals its Starts kept are removed at the end.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>

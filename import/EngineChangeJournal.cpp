@@ -268,23 +268,13 @@ JournalChanges EngineChangeJournal::TakeChanges() {
                          " As B On " + Equal(d, "B", "T", t.keyColumns) + " Where " + inReading +
                          " And (" + Differs(d, t.columns) + ")",
                      groups);
-        for (; !changed->Eof(); changed->MoveNext()) {
-            Recordset::Row row;
-            row.reserve(changed->FieldCount());
-            for (int i = 0; i < changed->FieldCount(); ++i) row << changed->Value(i);
-            add(row, true);
-        }
+        for (const Recordset::Row& row : changed->ReleaseRows()) add(row, true);
         const auto added =
             db_.Open("Select " + tColumns + " From " + d.Quote(t.table) + " As T Where " +
                          addedWhere + " And Not Exists (Select 1 From " + t.before +
                          " As B Where " + Equal(d, "B", "T", t.keyColumns) + ")",
                      groups);
-        for (; !added->Eof(); added->MoveNext()) {
-            Recordset::Row row;
-            row.reserve(added->FieldCount());
-            for (int i = 0; i < added->FieldCount(); ++i) row << added->Value(i);
-            add(row, false);
-        }
+        for (const Recordset::Row& row : added->ReleaseRows()) add(row, false);
     }
     return changes;
 }

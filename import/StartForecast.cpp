@@ -213,7 +213,10 @@ std::optional<StartForecast> ForeseeStart(Connection& excel, DbConnection& db,
     QVector<std::optional<PluToItem>> toItem;
     QVector<int> keyAt;
     for (const QString& key : written->keys) keyAt << int(names.indexOf(key));
-    QVector<int> at;  // known once the target's columns are read
+    // Where each written column stands in the target, and those a record
+    // found again takes (all but its key): known once its columns are read.
+    QVector<int> at;
+    QVector<int> updated;
     target.FillAddedFrom([&](int source, QVector<QVariant>& values) {
         const StagedRow& row = rows[source];
         for (int c = 0; c < at.size(); ++c)
@@ -235,9 +238,8 @@ std::optional<StartForecast> ForeseeStart(Connection& excel, DbConnection& db,
         } else {
             // A record found again takes every value given but its key.
             ++f.counts.updated;
-            for (int c = 0; c < at.size(); ++c)
-                if (at[c] >= 0 && row.given[c] && !keyAt.contains(c))
-                    target.Set(record, at[c], row.values[c]);
+            for (int c : updated)
+                if (row.given[c]) target.Set(record, at[c], row.values[c]);
         }
         if (bom && !lineSeen.contains(record)) {
             lineSeen.insert(record);
@@ -256,7 +258,11 @@ std::optional<StartForecast> ForeseeStart(Connection& excel, DbConnection& db,
     while (std::optional<WorkedOut> batch = batches.Take()) {
         FindTouched(touched, in.table, names, written->keys, *batch);
         touched.Read(db);
-        if (at.isEmpty() && !target.Fields().isEmpty()) at = ColumnsIn(target, written->columns);
+        if (at.isEmpty() && !target.Fields().isEmpty()) {
+            at = ColumnsIn(target, written->columns);
+            for (int c = 0; c < at.size(); ++c)
+                if (at[c] >= 0 && !keyAt.contains(c)) updated << c;
+        }
         // Companion records are created before the records that need them.
         AddCompanions(touched, batch->companions);
         const int first = int(rows.size());
